@@ -1,0 +1,42 @@
+#pragma once
+// settings files with the system's private-profile rules: sections and keys
+// compared without regard to case, values trimmed and unquoted on reading,
+// writes that change one value in place and leave everything else as it was.
+// Lines are read as UTF-8 when valid, else Latin-1; the first of duplicate
+// sections or keys is the one read and written.
+
+#include <QString>
+
+namespace platform {
+
+class TIniFile {
+public:
+    // Does not touch the file.
+    explicit TIniFile(QString path);
+
+    const QString &fileName() const { return m_path; }
+
+    // The value, trimmed and without one pair of enclosing quotes; `def` when the file,
+    // section or key is missing. A key present with an empty value gives "".
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    // Decimal, or hexadecimal after "0x"/"0X" (more than two characters); anything else gives `def`.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    // readInteger with def 0/1, true when not 0.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    // Creates the file, section or key when missing. Each write reaches the disk
+    // before it returns, through a new file renamed over the old one (a symbolic
+    // link is written through); a refused write raises
+    // platform::Error("Unable to write to <path>") and leaves the file as it was.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    // Flushes cached writes (every write is already on disk).
+    void updateFile();
+
+private:
+    QString m_path;
+};
+
+} // namespace platform
