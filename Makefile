@@ -1,0 +1,35 @@
+# Set-up, build and test on a Debian machine: `make run`, `make test`, `make bench`.
+BUILD      ?= build
+TESTBUILD  ?= build-test
+BENCHBUILD ?= build-bench
+JOBS       ?= $(shell nproc)
+
+.PHONY: all deps build run run-tool test bench clean
+
+all: build
+
+deps:
+	bash scripts/setup.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLO_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/quillo && ./quillo
+
+run-tool: build
+	cd $(BUILD)/quillo-tool && ./quillo-tool
+
+test: deps
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_TESTS=ON
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLO_TESTS=OFF -DQUILLO_BENCH=ON
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	for b in $(BENCHBUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(TESTBUILD) $(BENCHBUILD)

@@ -1,0 +1,141 @@
+#pragma once
+// The editor's main window and the state its commands share.
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class TfmMain;
+}
+
+class TfmMain;
+
+// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
+int indexOfText(const QStringList &list, const QString &text);
+
+// Shared state of the editor's commands.
+extern QString CurrentFile;          // "" no file, "Untitled" a new text, else the script's path
+extern bool Modified;
+extern bool RunAfterCompile;
+extern QString RunCopyDir;
+extern QString RunExeFile;
+extern QString RunParams;
+extern QStringList *NativeNames;
+extern QStringList *ParamHints;
+extern QStringList *ListStatusTexts;
+extern TfmMain *fmMain;
+
+// Panel 0 of the main window's status bar.
+void SetStatus(const QString &message);
+// "Error: " + message in the status bar, then the message alone in an error box.
+void ShowError(const QString &message);
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmMain(QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    Ui::TfmMain *form() const { return ui; }
+    QLabel *statusPanel(int index) const;
+
+    // Start-up and shut-down.
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+    void FormClose();
+    void FormDestroy();
+
+    // Main window and status line.
+    void FormResize();
+    void moCodeStatusChange();
+
+    // File commands.
+    void miNewClick();
+    void miOpenClick();
+    void miSaveClick();
+    void miSaveAsClick();
+    void miCloseClick();
+    void miExitClick();
+    void moCodeChange();
+    bool AskSaveChanges();               // false: abandon the command
+    void SetFileOpenState(bool open);
+
+    // Menu state and edit commands.
+    void miFileClick();
+    void miEditClick();
+    void miBuildClick();
+    void pmMainPopup();
+    void miUndoClick();
+    void miCutClick();
+    void miCopyClick();
+    void miPasteClick();
+    void miDeleteClick();
+    void miSelectAllClick();
+
+    // Include scan and function list.
+    QString GetToken(const QString &text, int number, const QString &delimiter);
+    QString Tkn(const QString &text, int number);
+    void lbFunctionsClick();
+    void lbFunctionsDblClick();
+
+    // Compile and run options.
+    void miCompileClick();
+    void miCompileRunClick();
+    void miRunOptionsClick();
+
+    // Search and replace.
+    void actSearchExecute();
+    void actSearchNextExecute();
+    void actSearchPrevExecute();
+    void actSearchReplaceExecute();
+
+    // File association, go to line, font, function-list toggle, help and about.
+    void MakeAssoc(bool associate);
+    void miAssocClick();
+    void miGotoClick();
+    void miFontClick();
+    void miShowFunctionListClick();
+    void miHelpTopicsClick();
+    void miAboutClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupFileMenu();
+    void setupEditMenu();
+    void setupBuildMenu();
+    void setupOptionsMenu();
+    void setupHelpMenu();
+    void setupToolbar();
+    void setupEditor();
+    void setupStatusBar();
+    void setWindowCaption(const QString &caption);
+    int clientWidth() const;
+    int clientHeight() const;
+    void setClientSize(int width, int height);
+
+    Ui::TfmMain *ui;
+    QMenu *pmMain = nullptr;
+    QLabel *m_panels[2] = {nullptr, nullptr};
+    bool m_created = false;
+
+    // --- include scan and completion (MainInclude.cpp) ---
+    void scanIncludes();
+    // --- end include scan and completion ---
+
+    // --- search and replace (MainSearch.cpp) ---
+    // --- end search and replace ---
+
+    // --- compile (MainBuild.cpp) ---
+    // --- end compile ---
+
+    // --- options (MainOptions.cpp) ---
+    // --- end options ---
+};
