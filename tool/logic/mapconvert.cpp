@@ -1,0 +1,137 @@
+#include "mapconvert.h"
+
+#include "platform/core/textfile.h"
+
+#include <QByteArrayView>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// The field in front of `delimiter`, or all of `rest` when it holds none.
+QByteArrayView cut(QByteArrayView &rest, char delimiter)
+{
+    const qsizetype at = rest.indexOf(delimiter);
+    if (at < 0) {
+        const QByteArrayView field = rest;
+        rest = {};
+        return field;
+    }
+    const QByteArrayView field = rest.first(at);
+    rest = rest.sliced(at + 1);
+    return field;
+}
+
+QByteArrayView skip(QByteArrayView line, qsizetype count)
+{
+    return line.size() > count ? line.sliced(count) : QByteArrayView();
+}
+
+// Windows-1252's characters for 0x80..0x9F; the five it leaves undefined map to the C1 controls.
+const char16_t cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Map files are 8-bit text: shown as UTF-8 when they are valid UTF-8, else as Western 8-bit.
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.resize(bytes.size());
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+} // namespace
+
+QByteArray CutField(QByteArray &line, char delimiter)
+{
+    QByteArrayView rest(line);
+    const QByteArray field = cut(rest, delimiter).toByteArray();
+    line = rest.toByteArray();
+    return field;
+}
+
+bool convertMap(MapLineReader &reader, MapConversion &result)
+{
+    static const QByteArray objectEnd("  </object>");
+    static const QByteArray factorNext("*(90/1.56), ");
+    static const QByteArray factorLast("*(90/1.56));");
+
+    QByteArray first, opening, position, rotation, model, last;
+    while (!reader.atEnd()) {
+        if (!reader.readLine(first))
+            return false;
+        if (!first.isEmpty())
+            continue;
+        // Five more lines with no end test between them; the element's opening line is never examined.
+        if (!reader.readLine(opening) || !reader.readLine(position) || !reader.readLine(rotation)
+            || !reader.readLine(model) || !reader.readLine(last))
+            return false;
+        if (last != objectEnd)
+            continue;
+
+        ++result.count;
+        QByteArrayView rest = skip(position, 14);
+        const QByteArrayView x = cut(rest, ' ');
+        const QByteArrayView y = cut(rest, ' ');
+        const QByteArrayView z = cut(rest, '<');
+        rest = skip(rotation, 14);
+        const QByteArrayView r1 = cut(rest, ' ');
+        const QByteArrayView r2 = cut(rest, ' ');
+        const QByteArrayView r3 = cut(rest, '<');
+        rest = skip(model, 11);
+        const QByteArrayView m = cut(rest, '<');
+
+        QByteArray line;
+        line.reserve(13 + m.size() + x.size() + y.size() + z.size() + r1.size() + r2.size()
+                     + r3.size() + 4 * 2 + 3 * 12);
+        line.append("CreateObject(").append(m).append(", ").append(x).append(", ").append(y)
+            .append(", ").append(z).append(", ").append(r3).append(factorNext).append(r2)
+            .append(factorNext).append(r1).append(factorLast);
+        result.lines.append(std::move(line));
+    }
+    return true;
+}
+
+namespace {
+
+class MapFileReader : public MapLineReader {
+public:
+    explicit MapFileReader(platform::TextFile &file) : m_file(file) {}
+    bool atEnd() override { return m_file.atEnd(); }
+    bool readLine(QByteArray &line) override { return m_file.readLine(line); }
+
+private:
+    platform::TextFile &m_file;
+};
+
+} // namespace
+
+std::optional<QString> convertMapFile(const QString &path, MapConversion &result)
+{
+    platform::TextFile file;   // closed by its destructor on every path
+    if (!file.open(path)) {
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("File not found");
+        return file.errorString();
+    }
+    MapFileReader reader(file);
+    if (!convertMap(reader, result))
+        return file.errorString();
+    return std::nullopt;
+}
+
+QString objectsText(const QByteArrayList &lines)
+{
+    return decodeText(lines.join('\n'));
+}
