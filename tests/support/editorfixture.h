@@ -1,0 +1,63 @@
+#pragma once
+// A main window on the offscreen platform with a program folder of its own, a
+// private XDG tree and scripted dialog answers.
+
+#include "dialogscript.h"
+#include "editor/Main.h"
+#include "platform/core/exedir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        exeDir = m_root.path() + QStringLiteral("/program/");
+        QDir().mkpath(exeDir);
+        QDir().mkpath(m_root.path() + QStringLiteral("/data"));
+        QDir().mkpath(m_root.path() + QStringLiteral("/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/config")));
+        platform::setExeDirOverride(exeDir);
+        CurrentFile.clear();
+        Modified = false;
+        RunAfterCompile = false;
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        platform::setExeDirOverride(QString());
+    }
+
+    // Creates the main window (which runs its start-up) after the test laid out the program folder.
+    TfmMain &start()
+    {
+        window = std::make_unique<TfmMain>();
+        fmMain = window.get();
+        return *window;
+    }
+
+    // A file in the test's own folder.
+    QString writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = m_root.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString root() const { return m_root.path(); }
+
+    QTemporaryDir m_root;
+    QString exeDir;
+    DialogScript dialogs;
+    std::unique_ptr<TfmMain> window;
+};
