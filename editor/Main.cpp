@@ -289,8 +289,8 @@ void TfmMain::FormCreate()
     ListStatusTexts = new QStringList;
     scanIncludes();
 
-    const QStringList args = QCoreApplication::arguments();
-    const QString path = args.size() > 1 ? args.at(1) : QString();
+    const QStringList args = platform::commandLineArguments();
+    const QString path = args.isEmpty() ? QString() : args.constFirst();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         // A file that cannot be read leaves the editor with no file open.
         ui->moCode->loadFromFile(path);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -10,7 +12,29 @@ QString &exeDirOverride()
     static QString dir;
     return dir;
 }
+std::optional<QStringList> &argumentsOverride()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
 } // namespace
+
+QStringList commandLineArguments()
+{
+    if (argumentsOverride())
+        return *argumentsOverride();
+    return QCoreApplication::arguments().mid(1);
+}
+
+void setCommandLineOverride(const QStringList &arguments)
+{
+    argumentsOverride() = arguments;
+}
+
+void clearCommandLineOverride()
+{
+    argumentsOverride().reset();
+}
 
 QString exeDir()
 {

@@ -25,6 +25,7 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/config")));
         platform::setExeDirOverride(exeDir);
+        platform::setCommandLineOverride({});
         CurrentFile.clear();
         Modified = false;
         RunAfterCompile = false;
@@ -34,6 +35,7 @@ protected:
     {
         window.reset();
         platform::setExeDirOverride(QString());
+        platform::clearCommandLineOverride();
     }
 
     // Creates the main window (which runs its start-up) after the test laid out the program folder.
