@@ -1,0 +1,136 @@
+#include "textfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype ChunkSize = 64 * 1024;
+constexpr char CtrlZ = 26;
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+TextFile::~TextFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TextFile::fail(const QString &action, const QString &reason)
+{
+    m_error = QStringLiteral("Unable to %1 %2: %3").arg(action, m_path, reason);
+    return false;
+}
+
+bool TextFile::open(const QString &path)
+{
+    if (m_fd >= 0)
+        return fail(QStringLiteral("open"), QStringLiteral("the file is already open"));
+    m_path = path;
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(QStringLiteral("open"), systemReason(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return fail(QStringLiteral("open"), systemReason(code));
+    }
+    m_fd = fd;
+    m_buffer.resize(ChunkSize);
+    m_pos = m_len = 0;
+    m_eof = false;
+    return true;
+}
+
+bool TextFile::close()
+{
+    if (m_fd < 0)
+        return fail(QStringLiteral("close"), QStringLiteral("the file is not open"));
+    const int fd = m_fd;
+    m_fd = -1;
+    m_pos = m_len = 0;
+    m_eof = false;
+    // A close interrupted by a signal has still released the descriptor on Linux.
+    if (::close(fd) != 0 && errno != EINTR)
+        return fail(QStringLiteral("close"), systemReason(errno));
+    return true;
+}
+
+bool TextFile::fill()
+{
+    ssize_t got;
+    do {
+        got = ::read(m_fd, m_buffer.data(), size_t(m_buffer.size()));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return fail(QStringLiteral("read"), systemReason(errno));
+    m_pos = 0;
+    m_len = got;
+    if (got == 0) {
+        m_eof = true;
+    } else if (const void *z = std::memchr(m_buffer.constData(), CtrlZ, size_t(got))) {
+        m_len = static_cast<const char *>(z) - m_buffer.constData();
+        m_eof = true;
+    }
+    return true;
+}
+
+bool TextFile::atEnd()
+{
+    if (m_fd < 0)
+        return false;
+    while (m_pos == m_len && !m_eof) {
+        if (!fill())
+            return false;
+    }
+    return m_pos == m_len;
+}
+
+bool TextFile::readLine(QByteArray &line)
+{
+    line.clear();
+    if (m_fd < 0)
+        return fail(QStringLiteral("read"), QStringLiteral("the file is not open"));
+    for (;;) {
+        if (m_pos == m_len) {
+            if (m_eof)
+                break;
+            if (!fill())
+                return false;
+            continue;
+        }
+        const char *start = m_buffer.constData() + m_pos;
+        const auto *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(m_len - m_pos)));
+        if (!lf) {
+            line.append(start, m_len - m_pos);
+            m_pos = m_len;
+            continue;
+        }
+        line.append(start, lf - start);
+        m_pos += lf - start + 1;
+        break;
+    }
+    // Every CR is dropped: the one before an LF ends the line with it, any other stands alone.
+    if (line.contains('\r'))
+        line.removeIf([](char c) { return c == '\r'; });
+    return true;
+}
+
+} // namespace platform

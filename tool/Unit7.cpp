@@ -1,0 +1,204 @@
+#include "Unit7.h"
+#include "ui_Unit7.h"
+
+#include "platform/errorhandler.h"
+#include "platform/jpegimage.h"
+#include "tool/logic/collation.h"
+#include "tool/logic/cp1251.h"
+#include "tool/logic/sections.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+
+#include <algorithm>
+
+TForm7 *Form7 = nullptr;
+
+namespace {
+
+// The sub-items of a list row are shown, not edited; only the caption is.
+class CaptionOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() != 0)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+};
+
+// The I/O check after every open, read and close of data.ttl.
+void checkIo(bool ok, const platform::TextFile &file)
+{
+    if (!ok)
+        throw platform::Error(file.errorString());
+}
+
+} // namespace
+
+TForm7::TForm7(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm7>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    for (QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8})
+        label->adjustSize();
+    setupInteriors();
+
+    connect(ui->QuilloTabs, &platform::TabControl::changed, this, platform::guard(this, &TForm7::QuilloTabsChange));
+    connect(ui->Button6, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button6Click));
+    connect(ui->Button7, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button7Click));
+    const struct {
+        QPushButton *button;
+        void (TForm7::*handler)();
+    } readers[] = {
+        {ui->Button8, &TForm7::Button8Click},   {ui->Button9, &TForm7::Button9Click},
+        {ui->Button10, &TForm7::Button10Click}, {ui->Button11, &TForm7::Button11Click},
+        {ui->Button12, &TForm7::Button12Click}, {ui->Button13, &TForm7::Button13Click},
+        {ui->Button15, &TForm7::Button15Click}, {ui->Button1, &TForm7::Button1Click},
+        {ui->Button2, &TForm7::Button2Click},   {ui->Button3, &TForm7::Button3Click},
+        {ui->Button4, &TForm7::Button4Click},   {ui->Button17, &TForm7::Button17Click},
+        {ui->Button18, &TForm7::Button18Click},
+    };
+    for (const auto &r : readers)
+        connect(r.button, &QPushButton::clicked, this, platform::guard(this, r.handler));
+
+    platform::guarded([this] { setupColors(); });
+    platform::guarded([this] { FormCreate(); });
+}
+
+TForm7::~TForm7()
+{
+    platform::guarded([this] { FormDestroy(); });
+}
+
+void TForm7::setupInteriors()
+{
+    QTreeWidget *list = ui->Interiors;
+    const int widths[] = {150, 30, 59, 59, 59, 250, 170};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        list->setColumnWidth(i, widths[i]);
+    list->setItemDelegate(new CaptionOnlyDelegate(list));
+
+    QList<QTreeWidgetItem *> rows;
+    while (list->topLevelItemCount() > 0)
+        rows.append(list->takeTopLevelItem(0));
+    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        return captionLess(a->text(0), b->text(0));
+    });
+    for (QTreeWidgetItem *row : rows)
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
+    list->addTopLevelItems(rows);
+}
+
+void TForm7::setupColors()
+{
+    // The resource lives in a static library: pull it in explicitly.
+    Q_INIT_RESOURCE(Unit7);
+    QFile resource(QStringLiteral(":/tool/colors.jpg"));
+    if (!resource.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("The colour chart is missing from the program."));
+    QString error;
+    const QImage chart = platform::decodeJpeg(resource.readAll(), &error);
+    if (chart.isNull())
+        throw platform::Error(error);
+    ui->Colors->setPixmap(QPixmap::fromImage(chart));
+}
+
+void TForm7::FormCreate()
+{
+    ui->Colors->hide();
+    ui->Tutorial->show();
+    ui->Interiors->hide();
+    ui->GroupBox1->show();
+    ui->GroupBox2->show();
+    ui->CreateObj->hide();
+    ui->Author->hide();
+    ui->AddStaticPickup->hide();
+    // The converter's warning labels belong to its group; hide them wherever it puts them.
+    for (const char *name : {"Label14", "Label15"})
+        if (auto *label = findChild<QLabel *>(QLatin1String(name)))
+            label->hide();
+    checkIo(DataFile.open(DataFileName), DataFile);
+}
+
+void TForm7::FormDestroy()
+{
+    checkIo(DataFile.close(), DataFile);
+}
+
+void TForm7::QuilloTabsChange()
+{
+    const int tab = ui->QuilloTabs->tabIndex();
+    if (tab < 0 || tab > 3)
+        return;
+    ui->Tutorial->setVisible(tab == 0);
+    ui->Colors->setVisible(false);
+    ui->Interiors->setVisible(false);
+    ui->GroupBox1->setVisible(tab == 0);
+    ui->GroupBox2->setVisible(tab == 0);
+    ui->AddStaticPickup->setVisible(tab == 1);
+    ui->CreateObj->setVisible(tab == 2);
+    ui->Author->setVisible(tab == 3);
+}
+
+void TForm7::Button6Click()
+{
+    ui->Colors->show();
+    ui->Tutorial->hide();
+    ui->Interiors->hide();
+}
+
+void TForm7::Button7Click()
+{
+    ui->Colors->hide();
+    ui->Tutorial->hide();
+    ui->Interiors->show();
+}
+
+void TForm7::Button8Click() { ReadSection(QByteArrayLiteral("==SERVER==")); }
+void TForm7::Button9Click() { ReadSection(QByteArrayLiteral("==PUBLICS==")); }
+void TForm7::Button10Click() { ReadSection(QByteArrayLiteral("==CASES==")); }
+void TForm7::Button11Click() { ReadSection(QByteArrayLiteral("==CMDS==")); }
+void TForm7::Button12Click() { ReadSection(QByteArrayLiteral("==TDM==")); }
+void TForm7::Button13Click() { ReadSection(QByteArrayLiteral("==MENU==")); }
+void TForm7::Button15Click() { ReadSection(QByteArrayLiteral("==VAR_COMMANDS==")); }
+void TForm7::Button1Click() { ReadSection(QByteArrayLiteral("==WEAPONS==")); }
+void TForm7::Button2Click() { ReadSection(QByteArrayLiteral("==TRANSPORT==")); }
+void TForm7::Button3Click() { ReadSection(QByteArrayLiteral("==EXPLOSIONS==")); }
+void TForm7::Button4Click() { ReadSection(QByteArrayLiteral("==SOUNDS==")); }
+void TForm7::Button17Click() { ReadSection(QByteArrayLiteral("==ICONS==")); }
+void TForm7::Button18Click() { ReadSection(QByteArrayLiteral("==WEATHER==")); }
+
+void TForm7::ReadSection(const QByteArray &marker)
+{
+    ui->Colors->hide();
+    ui->Tutorial->show();
+    ui->Interiors->hide();
+    ui->Tutorial->clear();
+
+    QByteArrayList body;
+    const SectionRead result = readSection(DataFile, marker, body);
+    // Lines copied before a failure stay shown.
+    if (!body.isEmpty()) {
+        ui->Tutorial->setPlainText(decodeWindows1251(body.join('\n')));
+        QTextCursor cursor = ui->Tutorial->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        ui->Tutorial->setTextCursor(cursor);
+        ui->Tutorial->ensureCursorVisible();
+    }
+    if (result == SectionRead::Failed)
+        throw platform::Error(DataFile.errorString());
+    // A file that ended early is read again from the top next time, like a complete one.
+    checkIo(DataFile.close(), DataFile);
+    checkIo(DataFile.open(DataFileName), DataFile);
+}
