@@ -196,6 +196,7 @@ void TSynEdit::setCaretXY(int x, int y)
         pos = end;
     pos = qBound(start, pos, end);
     SendScintilla(SCI_GOTOPOS, pos);
+    emit statusChanged();
 }
 
 void TSynEdit::setShowLineNumbers(bool show)
@@ -251,6 +252,7 @@ void TSynEdit::onModified(int position, int modificationType, const char *, int,
 {
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    emit statusChanged();
     if (m_silent)
         return;
     m_lastEditedLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
