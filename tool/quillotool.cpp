@@ -2,15 +2,15 @@
 
 #include "Unit7.h"
 
+#include "platform/errorhandler.h"
+
 #include <QApplication>
 #include <QFont>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Boxes take their caption from the application's name. The display name stays
-    // unset, since the platform would append it to the window's own caption.
-    QApplication::setApplicationName(ToolTitle);
+    platform::setApplicationTitle(ToolTitle);
     // The form's Windows font, where it is not installed, by the metric-compatible family
     // nearest in width; fontconfig alone would choose a much wider one.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));

@@ -1,0 +1,192 @@
+// The sections of data.ttl: the rules of one read, and the thirteen buttons that
+// show them, with the failures of a missing or vanishing file.
+
+#include "toolfixture.h"
+
+#include "tool/logic/sections.h"
+
+#include <QScrollBar>
+
+namespace {
+
+struct SectionCase {
+    const char *name;
+    QByteArray file;
+    QByteArray marker;
+    SectionRead result;
+    QByteArrayList body;
+};
+
+} // namespace
+
+TEST(DataFileSections, ReadOneSectionByItsMarker)
+{
+    using R = SectionRead;
+    const SectionCase cases[] = {
+        {"end line right after the start", "==CMDS==\n==========\n", "==CMDS==", R::Complete, {}},
+        {"empty lines kept", "==CMDS==\n\na\n\n\n==========\n", "==CMDS==", R::Complete, {"", "a", "", ""}},
+        {"marker with a trailing blank starts nothing",
+         "==CMDS== \nno\n==========\n==CMDS==\nyes\n==========\n", "==CMDS==", R::Complete, {"yes"}},
+        {"marker in other case starts nothing", "==cmds==\nno\n==========\n==CMDS==\nyes\n==========\n",
+         "==CMDS==", R::Complete, {"yes"}},
+        {"only ten equals signs end", "==CMDS==\n=========\n===========\n========== \n==========\n", "==CMDS==",
+         R::Complete, {"=========", "===========", "========== "}},
+        {"a marker inside a body is text", "==CASES==\n==CMDS==\nx\n==========\n==CMDS==\ny\n==========\n",
+         "==CASES==", R::Complete, {"==CMDS==", "x"}},
+        {"the first start line wins, also inside another body",
+         "==CASES==\n==CMDS==\nx\n==========\n==CMDS==\ny\n==========\n", "==CMDS==", R::Complete, {"x"}},
+        {"first of two sections", "==TDM==\none\n==========\n==TDM==\ntwo\n==========\n", "==TDM==", R::Complete,
+         {"one"}},
+        {"any order", "==WEATHER==\nw\n==========\n==SERVER==\ns\n==========\n", "==SERVER==", R::Complete, {"s"}},
+        {"CR LF and lone CR", "==MENU==\r\na\rb\r\n==========\r\n", "==MENU==", R::Complete, {"ab"}},
+        {"Ctrl+Z ends the file before the end line", QByteArray("==MENU==\na\n\x1a==========\n"), "==MENU==",
+         R::EndOfFile, {"a"}},
+        {"no such marker", "==MENU==\na\n==========\n", "==ICONS==", R::EndOfFile, {}},
+        {"no end line", "==ICONS==\na\nb", "==ICONS==", R::EndOfFile, {"a", "b"}},
+        {"end line without a final break", "==ICONS==\na\n==========", "==ICONS==", R::Complete, {"a"}},
+        {"empty file", "", "==ICONS==", R::EndOfFile, {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.ttl"));
+    for (const SectionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        platform::TextFile file;
+        ASSERT_TRUE(file.open(path));
+        QByteArrayList body;
+        EXPECT_EQ(readSection(file, c.marker, body), c.result);
+        EXPECT_EQ(body, c.body);
+    }
+}
+
+TEST(DataFileSections, AReadOnAClosedFileFails)
+{
+    platform::TextFile file;
+    QByteArrayList body;
+    EXPECT_EQ(readSection(file, "==SERVER==", body), SectionRead::Failed);
+    EXPECT_FALSE(file.errorString().isEmpty());
+}
+
+namespace {
+
+const struct {
+    const char *button;
+    const char *marker;
+} Buttons[] = {
+    {"Button8", "==SERVER=="},    {"Button9", "==PUBLICS=="},      {"Button10", "==CASES=="},
+    {"Button11", "==CMDS=="},     {"Button12", "==TDM=="},         {"Button13", "==MENU=="},
+    {"Button15", "==VAR_COMMANDS=="}, {"Button1", "==WEAPONS=="},  {"Button2", "==TRANSPORT=="},
+    {"Button3", "==EXPLOSIONS=="}, {"Button4", "==SOUNDS=="},      {"Button17", "==ICONS=="},
+    {"Button18", "==WEATHER=="},
+};
+
+QByteArray cp1251(const QString &text)
+{
+    // Only the letters the fixtures use: А..я map to 0xC0..0xFF.
+    QByteArray out;
+    for (QChar c : text)
+        out += c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode());
+    return out;
+}
+
+} // namespace
+
+TEST_F(ToolWindow, EachButtonShowsItsOwnSectionDecoded)
+{
+    QByteArray data = "lines before the sections are never shown\r\n";
+    // Stored bottom-up, so that the order of the file is not the order of the buttons.
+    for (int i = int(std::size(Buttons)) - 1; i >= 0; --i)
+        data += QByteArray(Buttons[i].marker) + "\r\n" + cp1251(QStringLiteral("Раздел ")) + Buttons[i].marker
+                + "\r\n\r\nend of " + Buttons[i].button + "\r\n==========\r\n";
+    writeData(data);
+    open();
+    for (const auto &b : Buttons) {
+        SCOPED_TRACE(b.button);
+        // Twice: every press reads the file again from its top.
+        for (int press = 0; press < 2; ++press) {
+            click(b.button);
+            EXPECT_EQ(memoText(), QStringLiteral("Раздел %1\n\nend of %2").arg(QLatin1String(b.marker),
+                                                                           QLatin1String(b.button)));
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ToolWindow, ALongSectionShowsItsEnd)
+{
+    QByteArray data = "==WEAPONS==\n";
+    for (int i = 0; i < 500; ++i)
+        data += "weapon " + QByteArray::number(i) + "\n";
+    writeData(data + "==========\n");
+    open();
+    click("Button1");
+    auto *memo = find<QPlainTextEdit>("Tutorial");
+    EXPECT_EQ(memo->blockCount(), 500);
+    EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+}
+
+TEST_F(ToolWindow, AFileEndingEarlyShowsWhatWasCopiedAndStartsAgainAtTheTop)
+{
+    writeData("==SERVER==\nserver\n==========\n==WEATHER==\nsunny\nrain");
+    open();
+    click("Button18");
+    EXPECT_EQ(memoText(), QStringLiteral("sunny\nrain"));
+    click("Button4");   // no ==SOUNDS== at all
+    EXPECT_TRUE(memoText().isEmpty());
+    click("Button8");
+    EXPECT_EQ(memoText(), QStringLiteral("server"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ToolWindow, WithoutDataFileEveryPressFailsAndSoDoesTheClose)
+{
+    open();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].contains(QStringLiteral("data.ttl")));
+    EXPECT_TRUE(shown("Tutorial"));
+    EXPECT_TRUE(shown("GroupBox1"));
+    EXPECT_FALSE(shown("Colors"));
+
+    // The view buttons work without the file.
+    click("Button6");
+    EXPECT_TRUE(shown("Colors"));
+
+    // A file that appears later is not opened again: the read fails at once.
+    writeData("==SERVER==\nbody\n==========\n");
+    click("Button8");
+    EXPECT_TRUE(shown("Tutorial"));
+    EXPECT_FALSE(shown("Colors"));
+    EXPECT_TRUE(memoText().isEmpty());
+    EXPECT_EQ(errors().size(), 2);
+
+    form.reset();
+    ASSERT_EQ(errors().size(), 3);
+    EXPECT_TRUE(errors()[2].contains(QStringLiteral("close")));
+}
+
+TEST_F(ToolWindow, AnUnreadableDataFileFailsAtStart)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data.ttl")));
+    open();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].contains(QStringLiteral("data.ttl")));
+}
+
+TEST_F(ToolWindow, AFailedReopenShowsTheSectionThenFailsEveryLaterPress)
+{
+    writeData("==SERVER==\nbody\n==========\n");
+    open();
+    ASSERT_TRUE(QFile::remove(dataPath()));
+    click("Button8");
+    EXPECT_EQ(memoText(), QStringLiteral("body"));
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].contains(QStringLiteral("open")));
+
+    writeData("==SERVER==\nbody\n==========\n");
+    click("Button8");
+    EXPECT_TRUE(memoText().isEmpty());
+    EXPECT_EQ(errors().size(), 2);
+}
