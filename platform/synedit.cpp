@@ -73,6 +73,13 @@ TSynEdit::TSynEdit(QWidget *parent)
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TSynEdit::onModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        // Painting alone is no change of state: only a moved caret or selection counts.
+        const long pos = SendScintilla(SCI_GETCURRENTPOS);
+        const long anchor = SendScintilla(SCI_GETANCHOR);
+        if (pos == m_lastPos && anchor == m_lastAnchor)
+            return;
+        m_lastPos = pos;
+        m_lastAnchor = anchor;
         const int line = caretY() - 1;
         if (line != m_lastCaretLine) {
             const int left = m_lastCaretLine;

@@ -77,6 +77,8 @@ private:
     int m_silent = 0;
     int m_lastEditedLine = -1;
     int m_lastCaretLine = 0;
+    long m_lastPos = 0;
+    long m_lastAnchor = 0;
     QList<QKeySequence> m_reserved;
 };
 
