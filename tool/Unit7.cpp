@@ -49,6 +49,8 @@ TForm7::TForm7(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A memo's tab stops stand eight average characters apart.
+    ui->Tutorial->setTabStopDistance(8 * ui->Tutorial->fontMetrics().averageCharWidth());
     for (QLabel *label : {ui->Label5, ui->Label6, ui->Label7, ui->Label8})
         label->adjustSize();
     setupInteriors();

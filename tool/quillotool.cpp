@@ -11,9 +11,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::setApplicationTitle(ToolTitle);
-    // The form's Windows font, where it is not installed, by the metric-compatible family
-    // nearest in width; fontconfig alone would choose a much wider one.
+    // The form's Windows fonts, where they are not installed, by the families nearest
+    // in width; fontconfig alone would choose much wider ones that the controls clip.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Franklin Gothic Demi"), QStringLiteral("Liberation Sans Narrow"));
     // A top-level window has its own taskbar entry here, showing its caption.
     Form7 = new TForm7;
     Form7->show();
