@@ -2,10 +2,125 @@
 #include "Main.h"
 #include "ui_Main.h"
 
-void TfmMain::MakeAssoc(bool associate) {}
-void TfmMain::miAssocClick() {}
-void TfmMain::miGotoClick() {}
-void TfmMain::miFontClick() {}
-void TfmMain::miShowFunctionListClick() {}
-void TfmMain::miHelpTopicsClick() {}
-void TfmMain::miAboutClick() {}
+#include "editor/logic/gotoline.h"
+#include "platform/core/exedir.h"
+#include "platform/core/inifile.h"
+#include "platform/dialogs.h"
+#include "platform/fileassoc.h"
+#include "platform/shellopen.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString settingsPath()
+{
+    return platform::exeDir() + QStringLiteral("settings.ini");
+}
+
+// The running program file, found through ExeDir like everything else beside it.
+QString programPath()
+{
+    return platform::exeDir() + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QByteArray scriptFileIcon()
+{
+    QFile f(QStringLiteral(":/icons/script.png"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int pointSizeOf(const QFont &font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    return qMax(1, qRound(font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0));
+}
+
+} // namespace
+
+void TfmMain::MakeAssoc(bool associate)
+{
+    platform::TIniFile ini(settingsPath());
+    ini.writeBool(QStringLiteral("General"), QStringLiteral("FileAssoc"), associate);
+    ini.updateFile();
+
+    if (associate)
+        platform::registerScriptAssociation(programPath(), scriptFileIcon());
+    else
+        platform::removeScriptAssociation(programPath());
+}
+
+// The check item has inverted its own mark by the time it triggers.
+void TfmMain::miAssocClick()
+{
+    MakeAssoc(ui->miAssoc->isChecked());
+}
+
+void TfmMain::miGotoClick()
+{
+    platform::InputRequest request;
+    request.caption = QStringLiteral("Go to...");
+    request.prompt = QStringLiteral("Enter line number:");
+    request.initial = QStringLiteral("0");
+    const std::optional<QString> text = platform::inputBox(this, request);
+    if (!text)
+        return;
+    // 0 and below all mean the first line.
+    ui->moCode->setCaretXY(0, qMax(0, gotoline::lineNumberFromText(*text)));
+}
+
+void TfmMain::miFontClick()
+{
+    if (const std::optional<QFont> chosen = platform::fontDialog(this, ui->moCode->editorFont())) {
+        ui->moCode->setEditorFont(*chosen);
+        QFont listFont = ui->lbFunctions->font();
+        listFont.setFamily(chosen->family());
+        listFont.setPointSize(pointSizeOf(*chosen));
+        ui->lbFunctions->setFont(listFont);
+    }
+    const QFont font = ui->moCode->editorFont();
+    platform::TIniFile ini(settingsPath());
+    ini.writeString(QStringLiteral("Display"), QStringLiteral("Font_Name"), font.family());
+    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("Font_Size"), pointSizeOf(font));
+    ini.updateFile();
+}
+
+// The check item has inverted its own mark by the time it triggers.
+void TfmMain::miShowFunctionListClick()
+{
+    const bool show = ui->miShowFunctionList->isChecked();
+    ui->lbFunctions->setVisible(show);
+    ui->spLitter->setVisible(show);
+    platform::TIniFile ini(settingsPath());
+    ini.writeBool(QStringLiteral("Display"), QStringLiteral("ShowFuncList"), show);
+    ini.updateFile();
+}
+
+void TfmMain::miHelpTopicsClick()
+{
+    // Not finding the guide, or nothing to open it with, is not reported.
+    platform::shellOpen(platform::exeDir() + QStringLiteral("pawn-lang.pdf"), QString(), platform::exeDir());
+}
+
+void TfmMain::miAboutClick()
+{
+    const QStringList lines = {
+        QStringLiteral("Quillo - The PAWN Compiler GUI"),
+        QStringLiteral("Version 1.0"),
+        QString(),
+        QStringLiteral("This program uses the amazing QScintilla!"),
+        QStringLiteral("https://www.riverbankcomputing.com/software/qscintilla/"),
+        QString(),
+        QStringLiteral("Made by the Quillo developers with Qt - https://www.qt.io/"),
+    };
+    platform::MessageRequest box;
+    box.caption = QStringLiteral("Information");
+    box.text = lines.join(QLatin1Char('\n'));
+    box.icon = platform::MessageIcon::Information;
+    box.buttons = platform::mbOK;
+    platform::messageBox(this, box);
+}
