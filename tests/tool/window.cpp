@@ -113,6 +113,10 @@ TEST_F(ToolWindow, OpensAsTheFirstTabWithItsCaptionAndFrame)
     EXPECT_EQ(tabs()->tabs(), (QStringList{QStringLiteral("Туториалы"), QStringLiteral("AddStaticPickup"),
                                            QStringLiteral("MTA:SA -> Corvane (Объекты)"), QStringLiteral("Автор")}));
     expectVisibility(visibility(*this), TabColumns[0], "at start");
+    // The converter's warning stays hidden until a conversion shows it.
+    for (const char *warning : {"Label14", "Label15"})
+        if (auto *label = form->findChild<QLabel *>(QLatin1String(warning)))
+            EXPECT_FALSE(label->isVisibleTo(form.get())) << warning;
     EXPECT_TRUE(memoText().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -126,6 +130,11 @@ TEST_F(ToolWindow, EachTabShowsItsColumnWhateverShowedBefore)
         chooseTab(tab);
         expectVisibility(visibility(*this), TabColumns[tab], qPrintable(QStringLiteral("tab %1").arg(tab)));
     }
+    // The keyboard changes the tab as the mouse does.
+    QTest::keyClick(tabs()->tabBar(), Qt::Key_Right);
+    ASSERT_EQ(tabs()->tabIndex(), 1);
+    expectVisibility(visibility(*this), TabColumns[1], "tab 1 by keyboard");
+    chooseTab(0);
 
     // Leaving the first tab with the chart or the list showing brings the memo back, text kept.
     click("Button8");
