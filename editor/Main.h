@@ -4,6 +4,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "editor/logic/paramhint.h"
+#include "platform/completionproposal.h"
+
+#include <memory>
+
 class QLabel;
 class QMenu;
 
@@ -127,7 +132,16 @@ private:
     bool m_created = false;
 
     // --- include scan and completion (MainInclude.cpp) ---
+public:
+    platform::TSynCompletionProposal *scpCode = nullptr;
+    platform::TSynCompletionProposal *scpParams = nullptr;
+    void scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender, QString &CurrentInput, int &x, int &y,
+                          bool &CanExecute);
+
+private:
     void scanIncludes();
+    void setupCompletion();
+    std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
     // --- end include scan and completion ---
 
     // --- search and replace (MainSearch.cpp) ---

@@ -78,7 +78,7 @@ TEST(ConvertMap, WorkedExampleGivesOneLineWithTheRotationReversed)
 {
     const MapConversion result = convert("<map>\n" + worked + "</map>\n");
     EXPECT_EQ(result.count, 1);
-    EXPECT_EQ(result.lines, QByteArrayList{workedLine});
+    EXPECT_EQ(result.lines(), QByteArrayList{workedLine});
     EXPECT_FALSE(result.overLimit());
     EXPECT_EQ(convert(QByteArray()).count, 0);
 }
@@ -88,7 +88,7 @@ TEST(ConvertMap, WarnsOnlyAboveTheObjectLimitAndKeepsEveryLine)
     for (const int objects : {150, 151}) {
         const MapConversion result = convert(worked.repeated(objects));
         EXPECT_EQ(result.count, objects);
-        EXPECT_EQ(result.lines.size(), objects);
+        EXPECT_EQ(result.lines().size(), objects);
         EXPECT_EQ(result.overLimit(), objects > ObjectLimit);
     }
 }
@@ -139,7 +139,7 @@ TEST(ConvertMap, CopiesTheFieldsAsTextWhateverTheyHold)
     for (const Case &c : cases) {
         const MapConversion result = convert(c.text);
         EXPECT_EQ(result.count, 1) << c.what;
-        EXPECT_EQ(result.lines.value(0), c.line) << c.what;
+        EXPECT_EQ(result.text, c.line) << c.what;
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ConvertMap, AFailedReadKeepsTheObjectsConvertedBeforeIt)
     MapConversion result;
     EXPECT_FALSE(convertMap(reader, result));
     EXPECT_EQ(result.count, 2);
-    EXPECT_EQ(result.lines.size(), 2);
+    EXPECT_EQ(result.lines(), QByteArrayList(2, workedLine));
 }
 
 TEST(ConvertMapFile, ReadsTheFileWithTheToolsLineRules)
@@ -183,7 +183,7 @@ TEST(ConvertMapFile, ReadsTheFileWithTheToolsLineRules)
         MapConversion result;
         EXPECT_EQ(convertMapFile(path, result), std::nullopt) << c.what;
         EXPECT_EQ(result.count, c.count) << c.what;
-        EXPECT_EQ(result.lines.size(), c.count) << c.what;
+        EXPECT_EQ(result.lines().size(), c.count) << c.what;
     }
 }
 
@@ -198,12 +198,10 @@ TEST(ConvertMapFile, AFileThatCannotBeOpenedGivesItsFailure)
     EXPECT_EQ(result.count, 0);
 }
 
-TEST(ObjectsText, JoinsTheLinesAndShowsEightBitTextAsWestern)
+TEST(DisplayUtf8, KeepsUtf8AndReadsOtherBytesAsWestern)
 {
-    EXPECT_EQ(objectsText({"a", "b"}), QStringLiteral("a\nb"));
-    EXPECT_EQ(objectsText({"\xc3\xa9"}), QStringLiteral("\u00e9"));          // valid UTF-8
-    EXPECT_EQ(objectsText({"\xe9\x80"}), QStringLiteral("\u00e9\u20ac"));    // Western 8-bit
-    EXPECT_EQ(objectsText({}), QString());
+    EXPECT_EQ(displayUtf8("a\nb \xc3\xa9"), QByteArray("a\nb \xc3\xa9"));
+    EXPECT_EQ(displayUtf8("\xe9\x80"), QStringLiteral("\u00e9\u20ac").toUtf8());
 }
 
 TEST(Pickup, TableMapsListIndexesToModelIds)

@@ -4,7 +4,6 @@
 
 #include <QByteArrayView>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -34,22 +33,6 @@ const char16_t cp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-// Map files are 8-bit text: shown as UTF-8 when they are valid UTF-8, else as Western 8-bit.
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.resize(bytes.size());
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
-    }
-    return text;
-}
 
 } // namespace
 
@@ -92,13 +75,12 @@ bool convertMap(MapLineReader &reader, MapConversion &result)
         rest = skip(model, 11);
         const QByteArrayView m = cut(rest, '<');
 
-        QByteArray line;
-        line.reserve(13 + m.size() + x.size() + y.size() + z.size() + r1.size() + r2.size()
-                     + r3.size() + 4 * 2 + 3 * 12);
-        line.append("CreateObject(").append(m).append(", ").append(x).append(", ").append(y)
+        QByteArray &out = result.text;
+        if (!out.isEmpty())
+            out.append('\n');
+        out.append("CreateObject(").append(m).append(", ").append(x).append(", ").append(y)
             .append(", ").append(z).append(", ").append(r3).append(factorNext).append(r2)
             .append(factorNext).append(r1).append(factorLast);
-        result.lines.append(std::move(line));
     }
     return true;
 }
@@ -131,7 +113,20 @@ std::optional<QString> convertMapFile(const QString &path, MapConversion &result
     return std::nullopt;
 }
 
-QString objectsText(const QByteArrayList &lines)
+QByteArrayList MapConversion::lines() const
 {
-    return decodeText(lines.join('\n'));
+    return text.isEmpty() ? QByteArrayList() : text.split('\n');
+}
+
+QByteArray displayUtf8(const QByteArray &text)
+{
+    if (QByteArrayView(text).isValidUtf8())
+        return text;
+    QString wide(text.size(), Qt::Uninitialized);
+    QChar *out = wide.data();
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
+    }
+    return wide.toUtf8();
 }

@@ -24,10 +24,11 @@ public:
 };
 
 struct MapConversion {
-    QByteArrayList lines;   // one "CreateObject(" line per accepted block
-    int count = 0;          // accepted blocks
+    QByteArray text;   // one "CreateObject(" line per accepted block, LF between them
+    int count = 0;     // accepted blocks
 
     bool overLimit() const { return count > ObjectLimit; }
+    QByteArrayList lines() const;
 };
 
 // Reads `reader` to its end and appends every accepted block to `result`.
@@ -39,5 +40,5 @@ bool convertMap(MapLineReader &reader, MapConversion &result);
 // `result` then holds the blocks accepted before it.
 std::optional<QString> convertMapFile(const QString &path, MapConversion &result);
 
-// The generated lines as the text of the `Objects` memo: one per line, no final break.
-QString objectsText(const QByteArrayList &lines);
+// `text` as UTF-8 for display: itself when it is valid UTF-8, else read as Western 8-bit.
+QByteArray displayUtf8(const QByteArray &text);

@@ -1,0 +1,64 @@
+#include "linememo.h"
+
+#include <QEvent>
+
+namespace platform {
+
+LineMemo::LineMemo(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    for (int margin = 0; margin < margins(); ++margin)
+        setMarginWidth(margin, 0);
+    setWrapMode(WrapNone);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    setUtf8(true);
+    QsciScintilla::setFont(font());
+    newDocument(0);
+    setReadOnly(true);
+}
+
+void LineMemo::newDocument(qsizetype reserve)
+{
+    // A document without styling bytes: half the memory for a text that is never coloured.
+    const long doc = SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(reserve + 1),
+                                   long(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+void LineMemo::setUtf8Text(const QByteArray &utf8)
+{
+    newDocument(utf8.size());
+    // No change notifications while the text goes in: each would hand a copy of the
+    // whole text to the accessibility layer, and nothing listens to a read-only memo's edits.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    SendScintilla(SCI_SETREADONLY, 1UL);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void LineMemo::clear()
+{
+    newDocument(0);
+    SendScintilla(SCI_SETREADONLY, 1UL);
+}
+
+void LineMemo::changeEvent(QEvent *event)
+{
+    // The control styles its text with its own font, so a font the form passes down is applied to it.
+    if (event->type() == QEvent::FontChange && !m_applyingFont) {
+        m_applyingFont = true;
+        QsciScintilla::setFont(font());
+        m_applyingFont = false;
+    }
+    QsciScintilla::changeEvent(event);
+}
+
+} // namespace platform

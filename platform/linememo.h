@@ -1,0 +1,29 @@
+#pragma once
+// A read-only memo for texts of very many lines: the user selects and copies
+// from it; the program replaces its whole text at once. Both scroll bars, no
+// wrapping, no gutter.
+
+#include <Qsci/qsciscintilla.h>
+
+namespace platform {
+
+class LineMemo : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit LineMemo(QWidget *parent = nullptr);
+
+    // Replaces the text with `utf8`, lines separated by LF. Keeps no undo.
+    void setUtf8Text(const QByteArray &utf8);
+    // Removes every line.
+    void clear() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void newDocument(qsizetype reserve);
+
+    bool m_applyingFont = false;
+};
+
+} // namespace platform
