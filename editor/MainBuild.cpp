@@ -2,6 +2,37 @@
 #include "Main.h"
 #include "ui_Main.h"
 
-void TfmMain::miCompileClick() {}
-void TfmMain::miCompileRunClick() {}
-void TfmMain::miRunOptionsClick() {}
+#include "platform/dialogs.h"
+#include "unitOutput.h"
+#include "unitRunOpts.h"
+
+void TfmMain::miCompileClick()
+{
+    if (CurrentFile.isEmpty())
+        return;
+    if (CurrentFile == QLatin1String("Untitled")) {
+        miSaveAsClick();
+        if (CurrentFile == QLatin1String("Untitled"))
+            return;
+    }
+    if (Modified)
+        miSaveClick();
+    TfmOutput output(this);
+    platform::execModal(output);
+}
+
+void TfmMain::miCompileRunClick()
+{
+    if (RunExeFile.isEmpty())
+        miRunOptionsClick();
+    if (RunExeFile.isEmpty())
+        return;
+    RunAfterCompile = true;
+    miCompileClick();
+}
+
+void TfmMain::miRunOptionsClick()
+{
+    TfmRunOptions dialog(this);
+    platform::execModal(dialog);
+}

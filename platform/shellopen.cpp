@@ -3,15 +3,77 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
 
+QStringList splitParameters(const QString &params)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    enum { Plain, Single, Double } quote = Plain;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QChar c = params[i];
+        const bool hasNext = i + 1 < params.size();
+        switch (quote) {
+        case Single:
+            if (c == QLatin1Char('\''))
+                quote = Plain;
+            else
+                word += c;
+            break;
+        case Double:
+            if (c == QLatin1Char('"')) {
+                quote = Plain;
+            } else if (c == QLatin1Char('\\') && hasNext
+                       && QStringLiteral("$`\"\\\n").contains(params[i + 1])) {
+                if (params[++i] != QLatin1Char('\n'))
+                    word += params[i];
+            } else {
+                word += c;
+            }
+            break;
+        case Plain:
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+                if (inWord)
+                    words << word;
+                word.clear();
+                inWord = false;
+                break;
+            }
+            inWord = true;
+            if (c == QLatin1Char('\''))
+                quote = Single;
+            else if (c == QLatin1Char('"'))
+                quote = Double;
+            else if (c == QLatin1Char('\\') && hasNext && params[i + 1] == QLatin1Char('\n'))
+                ++i;   // a line continuation
+            else if (c == QLatin1Char('\\') && hasNext)
+                word += params[++i];
+            else
+                word += c;
+            break;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
+
 bool shellOpen(const QString &file, const QString &params, const QString &workDir)
 {
-    const QFileInfo info(file);
+    if (file.isEmpty())
+        return false;
+    QFileInfo info(file);
+    if (!info.exists() && !file.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(file);
+        if (!found.isEmpty())
+            info.setFile(found);
+    }
     if (info.isFile() && info.isExecutable())
-        return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(params), workDir);
+        return QProcess::startDetached(info.absoluteFilePath(), splitParameters(params), workDir);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 

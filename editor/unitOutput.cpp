@@ -1,0 +1,167 @@
+#include "unitOutput.h"
+#include "ui_unitOutput.h"
+
+#include "Main.h"
+#include "platform/core/exedir.h"
+#include "platform/core/process.h"
+#include "platform/errorhandler.h"
+#include "platform/shellopen.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStringDecoder>
+
+namespace {
+
+// The folder part of a path, with its trailing "/"; "" when it has none.
+QString folderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The path with the extension of its name (from the name's last dot on) replaced by ".amx".
+QString compiledPath(const QString &script)
+{
+    const int nameStart = script.lastIndexOf(QLatin1Char('/')) + 1;
+    const int dot = script.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= nameStart ? script.left(dot) : script;
+    return stem + QStringLiteral(".amx");
+}
+
+QString displayText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Copies over an existing file; copying a file onto itself fails and leaves it alone.
+void copyReplacing(const QString &from, const QString &to)
+{
+    const QString source = QFileInfo(from).canonicalFilePath();
+    if (source.isEmpty() || source == QFileInfo(to).canonicalFilePath())
+        return;
+    QFile::remove(to);
+    QFile::copy(from, to);
+}
+
+void copyAndStart(const QString &compiled)
+{
+    copyReplacing(compiled, RunCopyDir + platform::namePart(compiled));
+    platform::shellOpen(RunExeFile, RunParams, folderPart(RunExeFile));
+}
+
+class FlagWhile {
+public:
+    explicit FlagWhile(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FlagWhile() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+TfmOutput::TfmOutput(QWidget *owner)
+    : QDialog(owner)
+    , ui(new Ui::TfmOutput)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QPalette face = ui->moOutput->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    ui->moOutput->setPalette(face);
+    QFont courier = ui->moOutput->font();
+    courier.setStyleHint(QFont::TypeWriter);
+    ui->moOutput->setFont(courier);
+    // The window sees each key before the memo does.
+    ui->moOutput->installEventFilter(this);
+}
+
+TfmOutput::~TfmOutput()
+{
+    delete ui;
+}
+
+void TfmOutput::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    const FlagWhile compiling(m_compiling);
+    struct ClearRunAfterCompile {
+        ~ClearRunAfterCompile() { RunAfterCompile = false; }
+    } clearRun;
+
+    const QString compiled = compiledPath(CurrentFile);
+    const QString scriptName = platform::namePart(CurrentFile);
+    SetStatus(QStringLiteral("Compiling '") + scriptName + QStringLiteral("'..."));
+    const QStringList command{platform::exeDir() + QStringLiteral("pawncc"), QStringLiteral("-;+"),
+                              QStringLiteral("-(+"), CurrentFile};
+    QByteArray text;
+    if (!platform::RunCaptured(command, folderPart(CurrentFile), text))
+        ShowError(QStringLiteral("Unable to execute compiler..."));
+    ui->moOutput->setPlainText(displayText(text));
+
+    if (QFileInfo(compiled).isFile()) {
+        SetStatus(QStringLiteral("File '") + scriptName + QStringLiteral("' has been compiled to '")
+                  + platform::namePart(compiled) + QStringLiteral("'."));
+        if (RunAfterCompile)
+            copyAndStart(compiled);
+    } else {
+        SetStatus(QStringLiteral("Unable to compile '") + scriptName + QStringLiteral("'."));
+    }
+}
+
+void TfmOutput::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Escape) {
+        close();
+        Key = 0;
+    }
+}
+
+bool TfmOutput::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        platform::guarded([this] { FormActivate(); });
+    return handled;
+}
+
+bool TfmOutput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->moOutput && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        int code = key->key();
+        platform::guarded([&] { FormKeyDown(code, key->modifiers()); });
+        if (code == 0)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmOutput::keyPressEvent(QKeyEvent *event)
+{
+    int code = event->key();
+    platform::guarded([&] { FormKeyDown(code, event->modifiers()); });
+    if (code != 0)
+        QDialog::keyPressEvent(event);
+}
+
+void TfmOutput::closeEvent(QCloseEvent *event)
+{
+    if (m_compiling) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfmOutput::reject()
+{
+    if (!m_compiling)
+        QDialog::reject();
+}

@@ -1,0 +1,171 @@
+// Compile/Run: copying the compiled file and starting the configured program.
+#include "buildfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class CompileRunTest : public BuildFixture {
+protected:
+    void SetUp() override
+    {
+        BuildFixture::SetUp();
+        record = root() + QStringLiteral("/record");
+        // The compiler leaves "new" in the compiled file.
+        writeCompiler("name=$(basename \"$3\"); printf new > \"${name%.*}.amx\"\n");
+    }
+
+    // A program that writes its arguments and folder to `record`.
+    QString writeRunTarget(const QString &relative)
+    {
+        const QByteArray out = QFile::encodeName(record);
+        const QString path = writeFile(relative, "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > '" + out + ".tmp'\npwd >> '"
+                                                     + out + ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n: > '"
+                                                     + out + ".done'\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // What the started program recorded; empty when it did not run.
+    QByteArray started() { return waitForFile(record); }
+
+    bool startedNot()
+    {
+        QThread::msleep(300);
+        return !QFile::exists(record + QStringLiteral(".done"));
+    }
+
+    void forgetRecord()
+    {
+        QFile::remove(record);
+        QFile::remove(record + QStringLiteral(".done"));
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Fills the Run Options dialog and presses one of its buttons.
+    void answerRunOptions(const QString &exeFile, const char *button)
+    {
+        runOptions = [exeFile, button](TfmRunOptions &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("edExeFile"))->setText(exeFile);
+            QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+            return d.result();
+        };
+    }
+
+    QString record;
+};
+
+TEST_F(CompileRunTest, CopiesTheCompiledFileAndStartsTheProgram)
+{
+    start();
+    openScript(QStringLiteral("scripts/race.pwn"));
+    writeFile(QStringLiteral("server dir/gamemodes/race.amx"), "old");
+    RunCopyDir = root() + QStringLiteral("/server dir/gamemodes/");
+    RunExeFile = writeRunTarget(QStringLiteral("server dir/bin/game server"));
+    RunParams = QStringLiteral("-a \"b c\" 'd e' x;y $HOME * \\\"q\\\"");
+
+    window->miCompileRunClick();
+
+    EXPECT_EQ(dialogs.modals, std::vector<QString>{QStringLiteral("fmOutput")});
+    EXPECT_EQ(status(), QStringLiteral("File 'race.pwn' has been compiled to 'race.amx'."));
+    EXPECT_EQ(contents(root() + QStringLiteral("/server dir/gamemodes/race.amx")), QByteArray("new"));
+    EXPECT_EQ(started(), "[-a]\n[b c]\n[d e]\n[x;y]\n[$HOME]\n[*]\n[\"q\"]\n"
+                             + QFile::encodeName(root()) + "/server dir/bin\n");
+    EXPECT_FALSE(RunAfterCompile);
+}
+
+TEST_F(CompileRunTest, CopyTargetIsTheFolderTextAndTheFileName)
+{
+    start();
+    const QString script = openScript(QStringLiteral("scripts/race.pwn"));
+    RunExeFile = writeRunTarget(QStringLiteral("bin/server"));
+    struct Case {
+        const char *name;
+        QString copyDir;
+        QString target;
+    };
+    const Case cases[] = {
+        {"folder with its slash", root() + QStringLiteral("/gm/"), root() + QStringLiteral("/gm/race.amx")},
+        {"no slash: a prefix", root() + QStringLiteral("/gm"), root() + QStringLiteral("/gmrace.amx")},
+        // Copying onto itself fails; the file stays and the program still starts.
+        {"the script's own folder", root() + QStringLiteral("/scripts/"), root() + QStringLiteral("/scripts/race.amx")},
+        {"a missing folder", root() + QStringLiteral("/nowhere/"), QString()},
+    };
+    QDir().mkpath(root() + QStringLiteral("/gm"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetRecord();
+        RunCopyDir = c.copyDir;
+        window->miCompileRunClick();
+        if (!c.target.isEmpty()) {
+            EXPECT_EQ(contents(c.target), QByteArray("new"));
+        }
+        EXPECT_FALSE(started().isEmpty());
+        EXPECT_EQ(status(), QStringLiteral("File 'race.pwn' has been compiled to 'race.amx'."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/nowhere")));
+}
+
+TEST_F(CompileRunTest, AsksForTheProgramWhenNoneIsSet)
+{
+    start();
+    openScript(QStringLiteral("race.pwn"));
+    const QString target = writeRunTarget(QStringLiteral("bin/server"));
+
+    answerRunOptions(target, "bnCancel");
+    window->miCompileRunClick();
+    answerRunOptions(QString(), "bnSave");
+    window->miCompileRunClick();
+    EXPECT_EQ(dialogs.modals, (std::vector<QString>{QStringLiteral("fmRunOptions"), QStringLiteral("fmRunOptions")}));
+    EXPECT_FALSE(RunAfterCompile);
+    EXPECT_TRUE(startedNot());
+
+    answerRunOptions(target, "bnSave");
+    window->miCompileRunClick();
+    EXPECT_EQ(dialogs.modals.back(), QStringLiteral("fmOutput"));
+    EXPECT_EQ(dialogs.modals.size(), 4u);
+    EXPECT_FALSE(started().isEmpty());
+}
+
+TEST_F(CompileRunTest, RunAfterCompileOutlivesACompileThatStoppedEarly)
+{
+    start();
+    RunCopyDir = root() + QStringLiteral("/gm/");
+    QDir().mkpath(RunCopyDir);
+    RunExeFile = writeRunTarget(QStringLiteral("bin/server"));
+
+    CurrentFile = QStringLiteral("Untitled");   // Save As cancelled
+    window->miCompileRunClick();
+    EXPECT_TRUE(dialogs.modals.empty());
+    EXPECT_TRUE(RunAfterCompile);
+
+    // The next plain Compile copies and starts.
+    openScript(QStringLiteral("race.pwn"));
+    window->miCompileClick();
+    EXPECT_FALSE(RunAfterCompile);
+    EXPECT_EQ(contents(RunCopyDir + QStringLiteral("race.amx")), QByteArray("new"));
+    EXPECT_FALSE(started().isEmpty());
+
+    // Plain Compile afterwards does neither.
+    forgetRecord();
+    QFile::remove(RunCopyDir + QStringLiteral("race.amx"));
+    window->miCompileClick();
+    EXPECT_FALSE(QFileInfo::exists(RunCopyDir + QStringLiteral("race.amx")));
+    EXPECT_TRUE(startedNot());
+
+    // A compile that leaves no compiled file clears the flag without starting anything.
+    writeCompiler("echo error; exit 1");
+    openScript(QStringLiteral("other.pwn"));
+    window->miCompileRunClick();
+    EXPECT_FALSE(RunAfterCompile);
+    EXPECT_EQ(status(), QStringLiteral("Unable to compile 'other.pwn'."));
+    EXPECT_TRUE(startedNot());
+}
+
+} // namespace
