@@ -69,6 +69,7 @@ TfmMain::TfmMain(QWidget *parent)
     setupStatusBar();
     setupToolbar();
     setupEditor();
+    setupCompletion();
     setupFileMenu();
     setupEditMenu();
     setupBuildMenu();

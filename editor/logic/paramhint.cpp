@@ -1,0 +1,96 @@
+#include "paramhint.h"
+
+namespace paramhint {
+
+bool isIdentifierChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_'
+           || (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
+}
+
+QString upperAscii(const QString &word)
+{
+    QString upper = word;
+    for (QChar &c : upper)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return upper;
+}
+
+NameIndex::NameIndex(const QStringList &names)
+    : m_size(int(names.size()))
+{
+    m_first.reserve(names.size());
+    // Backwards, so that the first of equal names wins.
+    for (int i = int(names.size()) - 1; i >= 0; --i)
+        m_first.insert(names[i].toCaseFolded(), i);
+}
+
+int NameIndex::indexOf(const QString &word) const
+{
+    return m_first.value(word.toCaseFolded(), -1);
+}
+
+Lookup findCall(const QString &line, int caretX, const NameIndex &names)
+{
+    Lookup result;
+    const QChar *s = line.constData();   // s[x - 1] is the character at position x
+    int x = qMin(caretX - 1, int(line.size()));
+    int count = 0;
+
+    // Consecutive "(" often skip back to the same name; remember the last one.
+    int skippedFrom = 0;
+    int skippedTo = 0;
+    Lookup cached;
+
+    while (x > 0 && !result.found) {
+        const QChar c = s[x - 1];
+        if (c == QLatin1Char(',')) {
+            ++count;
+            --x;
+        } else if (c == QLatin1Char(')')) {
+            int depth = 1;
+            --x;
+            while (x > 0 && depth > 0) {
+                if (s[x - 1] == QLatin1Char(')'))
+                    ++depth;
+                else if (s[x - 1] == QLatin1Char('('))
+                    --depth;
+                --x;
+            }
+            if (x > 0)
+                --x;
+        } else if (c == QLatin1Char('(')) {
+            const int start = x;
+            if (skippedTo > 0 && start > skippedTo && start <= skippedFrom) {
+                x = skippedTo;
+            } else {
+                while (x > 0 && !isIdentifierChar(s[x - 1]))
+                    --x;
+                if (x == 0)
+                    break;
+                int wordStart = x;
+                while (wordStart > 0 && isIdentifierChar(s[wordStart - 1]))
+                    --wordStart;
+                cached.word = upperAscii(QString(s + wordStart, x - wordStart));
+                cached.index = names.indexOf(cached.word);
+                skippedTo = x;
+            }
+            skippedFrom = start;
+            if (cached.index >= 0) {
+                result.found = true;
+                result.index = cached.index;
+                result.word = cached.word;
+            } else {
+                x = start - 1;
+            }
+        } else {
+            --x;
+        }
+    }
+    result.parameter = count;
+    return result;
+}
+
+} // namespace paramhint

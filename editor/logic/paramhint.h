@@ -1,0 +1,41 @@
+#pragma once
+// The parameter-hint look-up: which native's call the caret stands in, and in
+// which of its parameters.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace paramhint {
+
+// Digits, A-Z, a-z, "_" and the accented letters U+00C0..U+00FF except U+00D7 and U+00F7.
+bool isIdentifierChar(QChar c);
+
+// `word` with a to z upper-cased; every other character kept.
+QString upperAscii(const QString &word);
+
+// The first entry of a list that equals a word without regard to case, as the
+// text list's own look-up finds it, without walking the list.
+class NameIndex {
+public:
+    NameIndex() = default;
+    explicit NameIndex(const QStringList &names);
+    int indexOf(const QString &word) const;   // -1 when absent
+    int size() const { return m_size; }
+
+private:
+    QHash<QString, int> m_first;
+    int m_size = 0;
+};
+
+struct Lookup {
+    bool found = false;
+    int parameter = 0;   // commas counted before the caret, from 0
+    int index = -1;      // the entry in the name list
+    QString word;        // the name before the "(", upper-cased a to z
+};
+
+// Scans `line` leftwards from the character before the caret (`caretX` from 1).
+Lookup findCall(const QString &line, int caretX, const NameIndex &names);
+
+} // namespace paramhint

@@ -1,0 +1,279 @@
+// The include scan at start-up, the function list and the two completion popups
+// on a real main window.
+#include "support/editorfixture.h"
+#include "ui_Main.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class IncludeTest : public EditorFixture {
+protected:
+    void include(const QString &name, const QByteArray &text) { writeFile(QStringLiteral("program/include/") + name, text); }
+
+    // Starts with a script open whose text is `script`, caret at its end.
+    TfmMain &startWithScript(const QByteArray &script)
+    {
+        const QString path = writeFile(QStringLiteral("work/s.pwn"), script);
+        platform::setCommandLineOverride({path});
+        TfmMain &w = start();
+        w.show();
+        editor()->setCaretXY(int(editor()->lineText(0).size()) + 1, 1);
+        return w;
+    }
+
+    Ui::TfmMain *ui() const { return window->form(); }
+    platform::TSynEdit *editor() const { return ui()->moCode; }
+    QStringList rows() const
+    {
+        QStringList r;
+        for (int i = 0; i < ui()->lbFunctions->count(); ++i)
+            r << ui()->lbFunctions->item(i)->text();
+        return r;
+    }
+    void type(const char *keys) { QTest::keyClicks(editor(), QString::fromLatin1(keys)); }
+    QString line() const { return editor()->lineText(editor()->caretY() - 1); }
+
+    // Waits for a popup's trigger timer to run out.
+    static bool waitActive(platform::TSynCompletionProposal *p, int ms)
+    {
+        for (int waited = 0; waited < ms && !p->isActive(); waited += 20)
+            QTest::qWait(20);
+        return p->isActive();
+    }
+};
+
+const QByteArray kNatives = "native Foo(a, b, c);\nnative SetHp(id, hp);\nnative SetPos(id, Float:x);\n"
+                            "native GetHp(id);\nnative operator+(a, b);\n";
+
+TEST_F(IncludeTest, TwoFilesGiveHeadersBlanksAndRowsInNameOrder)
+{
+    include(QStringLiteral("b.INC"), "native Float:B1(x);\n");
+    include(QStringLiteral("A.inc"), "// header\n  native A1();\nNative nope();\n");
+    include(QStringLiteral("c.txt"), "native C1();\n");
+    QDir().mkpath(exeDir + QStringLiteral("include/d.inc"));
+    start();
+
+    EXPECT_EQ(rows(), (QStringList{" ", " // A.inc", " ", "A1", " ", " ", " // b.INC", " ", "B1"}));
+    EXPECT_EQ(*ListStatusTexts, (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
+                                             "Functions from file: b.INC", "", "[b.INC]  native Float:B1(x);"}));
+    EXPECT_EQ(*NativeNames, (QStringList{"A1", "B1"}));
+    EXPECT_EQ(*ParamHints, (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
+    EXPECT_EQ(window->scpCode->InsertList(), *NativeNames);
+    EXPECT_EQ(window->scpCode->ItemList(),
+              (QStringList{"native \\column{}\\style{+B}A1\\style{-B}()", "native \\column{}\\style{+B}B1\\style{-B}(x)"}));
+
+    // A click shows the row's status text: a header, then a blank row empties the line.
+    ui()->lbFunctions->setCurrentRow(6);
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("Functions from file: b.INC"));
+    ui()->lbFunctions->setCurrentRow(8);
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("[b.INC]  native Float:B1(x);"));
+    ui()->lbFunctions->setCurrentRow(5);
+    EXPECT_EQ(window->statusPanel(0)->text(), QString());
+}
+
+TEST_F(IncludeTest, NoIncludeFolderLeavesTheListsEmpty)
+{
+    const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
+    platform::setCommandLineOverride({script});
+    start();
+    EXPECT_EQ(ui()->lbFunctions->count(), 0);
+    EXPECT_TRUE(NativeNames->isEmpty() && ParamHints->isEmpty() && ListStatusTexts->isEmpty());
+    EXPECT_EQ(CurrentFile, script);
+}
+
+TEST_F(IncludeTest, UnreadableIncludeStopsStartUpThere)
+{
+    include(QStringLiteral("a.inc"), "native A1();\n");
+    // Opens as a regular file but every read fails.
+    QFile::link(QStringLiteral("/proc/self/mem"), exeDir + QStringLiteral("include/b.inc"));
+    include(QStringLiteral("c.inc"), "native C1();\n");
+    const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
+    platform::setCommandLineOverride({script});
+    start();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.inc")));
+    EXPECT_EQ(*NativeNames, QStringList{"A1"});
+    EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1"}));
+    EXPECT_TRUE(CurrentFile.isEmpty());
+    EXPECT_FALSE(editor()->isEnabled());
+}
+
+TEST_F(IncludeTest, DoubleClickInsertsTheNameAsAnUndoableEdit)
+{
+    include(QStringLiteral("a.inc"), "native Foo(x);\n");
+    startWithScript("abcd\n");
+    QSignalSpy changes(editor(), &platform::TSynEdit::changed);
+    editor()->setCaretXY(3, 1);
+
+    ui()->lbFunctions->setCurrentRow(1);   // the header row
+    window->lbFunctionsDblClick();
+    EXPECT_EQ(line(), QStringLiteral("abcd"));
+    ui()->lbFunctions->setCurrentRow(3);
+    window->lbFunctionsDblClick();
+
+    EXPECT_EQ(line(), QStringLiteral("abFoo()cd"));
+    EXPECT_EQ(editor()->caretX(), 7);
+    EXPECT_GT(changes.count(), 0);
+    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(ui()->tbSave->isEnabled());
+    editor()->undo();
+    EXPECT_EQ(line(), QStringLiteral("abcd"));
+}
+
+TEST_F(IncludeTest, NameCompletionOpensNarrowsAndInserts)
+{
+    include(QStringLiteral("a.inc"), kNatives);
+    startWithScript("x = Se");
+    platform::TSynCompletionProposal *scp = window->scpCode;
+
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(scp->isActive());
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{1, 2}));
+    QWidget *popup = scp->popupWindow();
+    ASSERT_TRUE(popup && popup->isVisible());
+    EXPECT_EQ(popup->width(), 262);
+    // Something is drawn on the first row, in the text's colour.
+    const QImage image = popup->grab().toImage();
+    bool inked = false;
+    for (int x = 2; x < image.width() - 2 && !inked; ++x)
+        for (int y = 2; y < image.height() - 2 && !inked; ++y)
+            inked = qGray(image.pixel(x, y)) < 100;
+    EXPECT_TRUE(inked);
+
+    type("tp");
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{2}));
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{1, 2}));
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(line(), QStringLiteral("x = Set"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_FALSE(scp->isActive());
+    EXPECT_EQ(line(), QStringLiteral("x = SetPos"));
+    EXPECT_EQ(editor()->caretX(), 11);
+    EXPECT_TRUE(Modified);
+    editor()->undo();
+    EXPECT_EQ(line(), QStringLiteral("x = Set"));
+}
+
+TEST_F(IncludeTest, NameCompletionKeys)
+{
+    include(QStringLiteral("a.inc"), kNatives);
+    startWithScript("");
+    platform::TSynCompletionProposal *scp = window->scpCode;
+
+    // All natives, operators included, in scan order; Escape closes without a change.
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{0, 1, 2, 3, 4}));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_FALSE(scp->isActive());
+    EXPECT_EQ(line(), QString());
+
+    // An end-of-token character takes the entry and is typed behind it; Tab completes too.
+    type("g");
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    type("(");
+    EXPECT_EQ(line(), QStringLiteral("GetHp("));
+    type("f");
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_EQ(line(), QStringLiteral("GetHp(Foo"));
+
+    // Nothing matches: no popup.
+    type(" zz");
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(scp->isActive());
+}
+
+TEST_F(IncludeTest, DotOpensNameCompletionAfterItsPause)
+{
+    include(QStringLiteral("a.inc"), kNatives);
+    startWithScript("");
+    platform::TSynCompletionProposal *scp = window->scpCode;
+    EXPECT_EQ(scp->timerInterval(), 1000);
+
+    type(".");
+    EXPECT_TRUE(scp->timerActive());
+    type("x");
+    EXPECT_FALSE(scp->timerActive());
+    type(".");
+    ASSERT_TRUE(waitActive(scp, 3000));
+    EXPECT_EQ(scp->shownItems().size(), 5u);
+}
+
+TEST_F(IncludeTest, ParameterHintFollowsTheCaretInTheCall)
+{
+    include(QStringLiteral("a.inc"), kNatives);
+    startWithScript("");
+    platform::TSynCompletionProposal *hint = window->scpParams;
+    EXPECT_EQ(hint->timerInterval(), 1200);
+
+    type("x = Foo(a, ");
+    EXPECT_FALSE(hint->timerActive());
+    type("Other(");
+    ASSERT_TRUE(waitActive(hint, 3000));
+    EXPECT_EQ(hint->hintItems(), (QStringList{"a,", " b,", " c"}));
+    EXPECT_EQ(hint->CurrentIndex(), 1);
+    ASSERT_TRUE(hint->popupWindow() && hint->popupWindow()->isVisible());
+
+    type("y, ");
+    EXPECT_EQ(hint->CurrentIndex(), 2);
+    QTest::keyClick(editor(), Qt::Key_Home);
+    EXPECT_FALSE(hint->isActive());
+
+    // A line without a native's call shows nothing.
+    QTest::keyClick(editor(), Qt::Key_End);
+    type("\rbar(");
+    hint->activate();
+    EXPECT_FALSE(hint->isActive());
+    EXPECT_TRUE(hint->ItemList().isEmpty());
+}
+
+TEST_F(IncludeTest, ParameterHintLookUp)
+{
+    include(QStringLiteral("a.inc"), kNatives);
+    include(QStringLiteral("b.inc"), "native foo(z);\nnative DB:dbopen(n[]);\n");
+    startWithScript("");
+    platform::TSynCompletionProposal *hint = window->scpParams;
+
+    struct Case {
+        const char *text;
+        bool shown;
+        QStringList items;
+        int current;
+    } cases[] = {
+        {"foo(a, b", true, {"a,", " b,", " c"}, 1},                 // the first of two natives
+        {"Foo(a, SetHp(x, y), c", true, {"a,", " b,", " c"}, 2},   // a group passed over
+        {"SetPos (1", true, {"id,", " Float:x"}, 0},
+        {"dbopen(", false, {}, 0},                                 // its name kept the tag
+        {"GetHp", false, {}, 0},
+    };
+    for (const Case &c : cases) {
+        editor()->selectAll();
+        editor()->removeSelectedText();
+        type(c.text);
+        hint->activate();
+        EXPECT_EQ(hint->isActive(), c.shown) << c.text;
+        EXPECT_EQ(hint->hintItems().isEmpty() || !c.shown ? QStringList() : hint->hintItems(), c.items) << c.text;
+        if (c.shown) {
+            EXPECT_EQ(hint->CurrentIndex(), c.current) << c.text;
+        }
+        hint->cancel();
+    }
+
+    // A name typed in capitals equals the popup's own previous token: its entry stays as it was.
+    hint->ItemList() = QStringList{"\"kept\""};
+    editor()->selectAll();
+    editor()->removeSelectedText();
+    type("x = SETHP(");
+    hint->activate();
+    EXPECT_EQ(hint->ItemList(), QStringList{"\"kept\""});
+    EXPECT_EQ(hint->hintItems(), QStringList{"kept"});
+}
+
+} // namespace
