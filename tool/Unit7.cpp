@@ -72,6 +72,7 @@ TForm7::TForm7(QWidget *parent)
     };
     for (const auto &r : readers)
         connect(r.button, &QPushButton::clicked, this, platform::guard(this, r.handler));
+    setupGenerators();
 
     platform::guarded([this] { setupColors(); });
     platform::guarded([this] { FormCreate(); });

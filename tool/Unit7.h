@@ -50,6 +50,14 @@ private:
 
     // pickup-line generator and map converter
     // (declarations of the AddStaticPickup and CreateObj handlers; bodies in Unit7Generators.cpp)
+    void setupGenerators();
+    void WeaponChange();
+    void Button5Click();
+    void Button14Click();
+    void Button19Click();
+    void Button16Click();
+    // The model id of the weapon chosen last; 0 until the first choice.
+    int PickupModel = 0;
     // end of pickup-line generator and map converter
 
     std::unique_ptr<Ui::TForm7> ui;

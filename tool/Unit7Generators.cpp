@@ -1,0 +1,107 @@
+// The second and third tabs: the pickup-line generator and the race-map converter.
+
+#include "Unit7.h"
+#include "ui_Unit7.h"
+
+#include "platform/dialogs.h"
+#include "platform/errorhandler.h"
+#include "tool/logic/mapconvert.h"
+#include "tool/logic/pickup.h"
+
+namespace {
+
+// The map file dialog. The dialog keeps the name chosen last, which is also what MAP shows.
+platform::FileDialogRequest OpenDialog1(const QString &fileName)
+{
+    platform::FileDialogRequest dialog;
+    dialog.kind = platform::FileDialogRequest::Open;
+    dialog.title = QStringLiteral("Выберите фаил карты MTA:Race");
+    dialog.filter = QStringLiteral("Фаил карты MTA:Race|*.map");
+    dialog.fileName = fileName;
+    return dialog;
+}
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    platform::MessageRequest box;
+    box.caption = platform::applicationTitle();
+    box.text = text;
+    box.buttons = platform::mbOK;
+    platform::messageBox(parent, box);
+}
+
+// Each widget follows the one before it in the keyboard order.
+void setTabChain(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace
+
+void TForm7::setupGenerators()
+{
+    for (const PickupModelEntry &entry : PickupModelTable)
+        ui->Weapon->addItem(QString::fromUtf8(entry.text));
+    ui->Weapon->setCurrentIndex(-1);
+
+    setTabChain({ui->AddStaticPickup, ui->Weapon, ui->X_Weapon, ui->Y_Weapon, ui->Z_Weapon, ui->Result_ASP,
+                 ui->Button5, ui->Button14});
+    setTabChain({ui->CreateObj, ui->Objects, ui->Button16, ui->MAP, ui->Button19});
+
+    connect(ui->Weapon, &QComboBox::currentIndexChanged, this, platform::guard(this, &TForm7::WeaponChange));
+    connect(ui->Weapon, &QComboBox::editTextChanged, this, platform::guard(this, &TForm7::WeaponChange));
+    connect(ui->Button5, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button5Click));
+    connect(ui->Button14, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button14Click));
+    connect(ui->Button19, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button19Click));
+    connect(ui->Button16, &QPushButton::clicked, this, platform::guard(this, &TForm7::Button16Click));
+}
+
+void TForm7::WeaponChange()
+{
+    PickupModel = pickupModelFor(ui->Weapon->currentIndex(), PickupModel);
+}
+
+void TForm7::Button5Click()
+{
+    ui->Result_ASP->appendPlainText(
+        addStaticPickupLine(PickupModel, ui->X_Weapon->text(), ui->Y_Weapon->text(), ui->Z_Weapon->text()));
+}
+
+void TForm7::Button14Click()
+{
+    ui->Result_ASP->clear();
+}
+
+void TForm7::Button19Click()
+{
+    if (const std::optional<QString> name = platform::fileDialog(this, OpenDialog1(ui->MAP->text())))
+        ui->MAP->setText(*name);
+}
+
+void TForm7::Button16Click()
+{
+    ui->Label14->hide();
+    ui->Label15->hide();
+    const QString path = ui->MAP->text();
+    if (path.isEmpty()) {
+        showMessage(this, QStringLiteral("Сначала выберите фаил с картой MTA."));
+        return;
+    }
+    ui->Objects->clear();
+
+    MapConversion result;
+    const std::optional<QString> failure = convertMapFile(path, result);
+    // Lines converted before a failed read stay shown, and so does the warning they earned.
+    ui->Objects->setUtf8Text(displayUtf8(result.text));
+    ui->Label14->setVisible(result.overLimit());
+    ui->Label15->setVisible(result.overLimit());
+    if (failure)
+        throw platform::Error(*failure);
+    ui->Label10->setText(QStringLiteral("Найдено %1 объектов").arg(result.count));
+    ui->Label10->adjustSize();
+}
