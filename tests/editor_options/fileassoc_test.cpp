@@ -1,0 +1,125 @@
+// The freedesktop files of the script-file association.
+#include "platform/fileassoc.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString blanksQuotesAndMore = QStringLiteral("/prog dir/it's \"q\" 100% \\ $HOME `x` (1) é ü/quillo");
+
+TEST(DesktopExec, ProgramPathsSurviveTheLine)
+{
+    const QString paths[] = {
+        QStringLiteral("/opt/quillo/quillo"), QStringLiteral("/opt/my tools/quillo"), blanksQuotesAndMore,
+        QStringLiteral("/opt/%f/%%/quillo"), QStringLiteral("/opt/tab\there/new\nline/quillo"),
+        QStringLiteral("/opt/\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B/quillo"),
+        QStringLiteral("/opt/a=b;c#d/quillo"),
+    };
+    for (const QString &path : paths) {
+        const QString stored = platform::desktopExecValue(path);
+        EXPECT_FALSE(stored.contains(QLatin1Char('\n')) || stored.contains(QLatin1Char('\t'))) << stored.toStdString();
+        EXPECT_EQ(platform::desktopExecProgram(stored), path) << stored.toStdString();
+        EXPECT_TRUE(stored.endsWith(QStringLiteral(" %f"))) << stored.toStdString();
+    }
+    // A plain path stays readable for simple readers of the line.
+    EXPECT_EQ(platform::desktopExecValue(QStringLiteral("/opt/quillo/quillo")), QStringLiteral("/opt/quillo/quillo %f"));
+    EXPECT_EQ(platform::desktopExecValue(QStringLiteral("/opt/my tools/quillo")),
+              QStringLiteral("\"/opt/my tools/quillo\" %f"));
+}
+
+TEST(DesktopExec, MalformedLinesNameNoProgram)
+{
+    for (const char *stored : {"\"/opt/open quote %f", "/opt/bad\\qescape %f", "\"/opt/\\\\a\" %f", "", "   "})
+        EXPECT_TRUE(platform::desktopExecProgram(QString::fromUtf8(stored)).isEmpty()) << stored;
+}
+
+TEST(MimeApps, DefaultApplicationEdits)
+{
+    const QString type = QStringLiteral("text/x-pawn-script");
+    const QString id = QStringLiteral("quillo.desktop");
+    const struct {
+        const char *before;
+        const char *after;
+    } setCases[] = {
+        {"", "[Default Applications]\ntext/x-pawn-script=quillo.desktop;\n"},
+        {"[Added Associations]\ntext/x-pawn-script=other.desktop;\n",
+         "[Added Associations]\ntext/x-pawn-script=other.desktop;\n\n[Default Applications]\ntext/x-pawn-script=quillo.desktop;\n"},
+        {"# mine\n[Default Applications]\ntext/html=web.desktop\n\n[Added Associations]\nx/y=z.desktop;\n",
+         "# mine\n[Default Applications]\ntext/x-pawn-script=quillo.desktop;\ntext/html=web.desktop\n\n[Added Associations]\nx/y=z.desktop;\n"},
+        {"[Default Applications]\ntext/plain=ed.desktop\ntext/x-pawn-script = other.desktop;more.desktop;\n",
+         "[Default Applications]\ntext/plain=ed.desktop\ntext/x-pawn-script=quillo.desktop;\n"},
+        {"[Default Applications]\ntext/x-pawn-script-2=a.desktop", 
+         "[Default Applications]\ntext/x-pawn-script=quillo.desktop;\ntext/x-pawn-script-2=a.desktop\n"},
+    };
+    for (const auto &c : setCases)
+        EXPECT_EQ(platform::withDefaultApplication(c.before, type, id), QByteArray(c.after)) << c.before;
+
+    const struct {
+        const char *before;
+        const char *after;
+    } removeCases[] = {
+        {"[Default Applications]\ntext/html=web.desktop\ntext/x-pawn-script=quillo.desktop;\n",
+         "[Default Applications]\ntext/html=web.desktop\n"},
+        {"[Default Applications]\ntext/x-pawn-script=a.desktop;quillo.desktop;b.desktop\n",
+         "[Default Applications]\ntext/x-pawn-script=a.desktop;b.desktop;\n"},
+        // Another program's default, or ours outside the group, stays.
+        {"[Default Applications]\ntext/x-pawn-script=other.desktop;\n",
+         "[Default Applications]\ntext/x-pawn-script=other.desktop;\n"},
+        {"[Added Associations]\ntext/x-pawn-script=quillo.desktop;\n", "[Added Associations]\ntext/x-pawn-script=quillo.desktop;\n"},
+        {"", ""},
+    };
+    for (const auto &c : removeCases)
+        EXPECT_EQ(platform::withoutDefaultApplication(c.before, type, id), QByteArray(c.after)) << c.before;
+}
+
+// A desktop launcher really starts the program named in the entry with the chosen file.
+TEST(DesktopExec, LauncherStartsTheProgramWithTheFile)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
+
+    const QString record = root.path() + QStringLiteral("/args.txt");
+    const QString script = root.path() + QStringLiteral("/my file.pwn");
+    for (const QString &dir : {QStringLiteral("/plain"), QStringLiteral("/prog dir/it's \"q\" 100% \\ $HOME `x` é")}) {
+        const QString program = root.path() + dir + QStringLiteral("/quillo");
+        QDir().mkpath(root.path() + dir);
+        QFile exe(program);
+        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+        exe.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + QFile::encodeName(record) + "\"\n");
+        exe.close();
+        exe.setPermissions(exe.permissions() | QFile::ExeOwner);
+        QFile::remove(record);
+
+        platform::registerScriptAssociation(program, QByteArray());
+        QProcess launch;
+        launch.start(gio, {QStringLiteral("launch"), platform::scriptDesktopEntryPath(), script});
+        ASSERT_TRUE(launch.waitForFinished(10000));
+        EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+        QElapsedTimer wait;
+        wait.start();
+        while (!QFile::exists(record) && wait.elapsed() < 5000)
+            QThread::msleep(20);
+        QThread::msleep(50);
+        QFile got(record);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << program.toStdString();
+        EXPECT_EQ(QString::fromUtf8(got.readAll()), program + QLatin1Char('\n') + script + QLatin1Char('\n'));
+    }
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace
