@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "platform/editsearch.h"
+
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
 
@@ -145,6 +147,40 @@ private:
     // --- end include scan and completion ---
 
     // --- search and replace (MainSearch.cpp) ---
+public:
+    // The stored search settings: the last dialog closed with OK; never saved.
+    struct TSearchSettings {
+        bool Backwards = false;
+        bool CaseSensitive = false;
+        bool FromCaret = false;
+        bool SelectedOnly = false;
+        bool WholeWords = false;
+        bool RegularExpression = false;
+        QString Text;
+        QString TextHistory;
+        QString ReplaceText;
+        QString ReplaceHistory;
+    };
+
+    // moCode's question before each replacement.
+    void moCodeReplaceText(const QString &ASearch, const QString &AReplace, int Line, int Column,
+                           platform::TSynReplaceAction &Action);
+    // The options ExecuteSearch hands to the editor's search.
+    static platform::TSynSearchOptions searchOptions(bool replace, bool backwards, const TSearchSettings &search,
+                                                     bool continueFromCaret);
+    const TSearchSettings &lastSearch() const { return LastSearch; }
+    bool continueFromCaret() const { return ContinueFromCaret; }
+
+private:
+    void OpenSearchDialog(bool replace);
+    void ExecuteSearch(bool replace, bool backwards);
+    platform::EditSearch &moCodeSearch();
+
+    TSearchSettings LastSearch;
+    bool ContinueFromCaret = false;
+    platform::TSynEditSearch *SynEditSearch = new platform::TSynEditSearch(this);
+    platform::TSynEditRegexSearch *SynEditRegexSearch = new platform::TSynEditRegexSearch(this);
+    platform::EditSearch *m_moCodeSearch = nullptr;
     // --- end search and replace ---
 
     // --- compile (MainBuild.cpp) ---

@@ -1,5 +1,6 @@
 // The editor's program block.
 #include "Main.h"
+#include "dlgConfirmReplace.h"
 
 #include "platform/errorhandler.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 
     fmMain = new TfmMain;
     fmMain->setAttribute(Qt::WA_DeleteOnClose);
+    ConfirmReplaceDialog = new TConfirmReplaceDialog;
     fmMain->show();
     return app.exec();
 }
