@@ -2,24 +2,48 @@
 #include "Main.h"
 #include "ui_Main.h"
 
+#include "platform/core/exedir.h"
+#include "platform/dialogs.h"
+#include "platform/errorhandler.h"
+
+#include <QFileInfo>
 #include <QLabel>
 
-void TfmMain::miNewClick() {}
-void TfmMain::miOpenClick() {}
-void TfmMain::miSaveClick() {}
-void TfmMain::miSaveAsClick() {}
-void TfmMain::miCloseClick() {}
-void TfmMain::miExitClick() {}
+namespace {
 
-void TfmMain::moCodeChange()
+const QString Untitled = QStringLiteral("Untitled");
+const QString ScriptFilter = QStringLiteral("PAWN Scripts (*.pwn)|*.pwn|All Files (*.*)|*.*");
+
+QString titleFor(const QString &file)
 {
-    Modified = true;
-    ui->tbSave->setEnabled(true);
+    return platform::namePart(file) + QStringLiteral(" - Quillo");
 }
+
+int ask(QWidget *parent, const QString &text, int buttons, int escapeResult)
+{
+    platform::MessageRequest box;
+    box.caption = platform::applicationTitle();
+    box.text = text;
+    box.icon = platform::MessageIcon::Question;
+    box.buttons = buttons;
+    box.defaultButton = platform::mbYes;
+    box.escapeResult = escapeResult;
+    return platform::messageBox(parent, box);
+}
+
+} // namespace
 
 bool TfmMain::AskSaveChanges()
 {
-    return true;
+    if (!Modified)
+        return true;
+    const int answer = ask(this, QStringLiteral("File modified. Save changes?"),
+                           platform::mbYes | platform::mbNo | platform::mbCancel, platform::mrCancel);
+    if (answer == platform::mrYes) {
+        miSaveClick();
+        return true;
+    }
+    return answer == platform::mrNo;
 }
 
 void TfmMain::SetFileOpenState(bool open)
@@ -35,13 +59,156 @@ void TfmMain::SetFileOpenState(bool open)
         a->setEnabled(open);
 }
 
-void TfmMain::miFileClick() {}
-void TfmMain::miEditClick() {}
-void TfmMain::miBuildClick() {}
-void TfmMain::pmMainPopup() {}
-void TfmMain::miUndoClick() {}
-void TfmMain::miCutClick() {}
-void TfmMain::miCopyClick() {}
-void TfmMain::miPasteClick() {}
-void TfmMain::miDeleteClick() {}
-void TfmMain::miSelectAllClick() {}
+void TfmMain::miNewClick()
+{
+    if (!AskSaveChanges())
+        return;
+    CurrentFile = Untitled;
+    setWindowCaption(titleFor(CurrentFile));
+    ui->moCode->clearLines();
+    const QString templatePath = platform::exeDir() + QStringLiteral("new.pwn");
+    if (QFileInfo(templatePath).isFile())
+        ui->moCode->loadFromFile(templatePath);
+    SetFileOpenState(true);
+    SetStatus(QStringLiteral("New file created."));
+}
+
+void TfmMain::miOpenClick()
+{
+    if (!AskSaveChanges())
+        return;
+    platform::FileDialogRequest dialog;
+    dialog.kind = platform::FileDialogRequest::Open;
+    dialog.filter = ScriptFilter;
+    dialog.fileName = platform::namePart(CurrentFile);
+    const std::optional<QString> chosen = platform::fileDialog(this, dialog);
+    if (!chosen)
+        return;
+    // Read first: a file that cannot be read leaves the previous file, title and
+    // text in place, so no later Save can write that text over the unread file.
+    ui->moCode->loadFromFile(*chosen);
+    CurrentFile = *chosen;
+    setWindowCaption(titleFor(CurrentFile));
+    SetFileOpenState(true);
+    SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' opened."));
+}
+
+void TfmMain::miSaveClick()
+{
+    if (CurrentFile.isEmpty())
+        return;
+    if (CurrentFile == Untitled) {
+        miSaveAsClick();
+        return;
+    }
+    ui->moCode->saveToFile(CurrentFile);
+    Modified = false;
+    ui->tbSave->setEnabled(false);
+    SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' saved."));
+}
+
+void TfmMain::miSaveAsClick()
+{
+    if (CurrentFile.isEmpty())
+        return;
+    platform::FileDialogRequest dialog;
+    dialog.kind = platform::FileDialogRequest::Save;
+    dialog.filter = ScriptFilter;
+    dialog.fileName = platform::namePart(CurrentFile);
+    dialog.defaultExt = QStringLiteral("pwn");
+    const std::optional<QString> chosen = platform::fileDialog(this, dialog);
+    if (!chosen)
+        return;
+    // Closing the question without an answer counts as No.
+    if (QFileInfo::exists(*chosen)
+        && ask(this, QStringLiteral("File exists. Overwrite?"), platform::mbYes | platform::mbNo, platform::mrNo)
+               != platform::mrYes)
+        return;
+    CurrentFile = *chosen;
+    ui->moCode->saveToFile(CurrentFile);
+    Modified = false;
+    ui->tbSave->setEnabled(false);
+    setWindowCaption(titleFor(CurrentFile));
+    SetStatus(QStringLiteral("File saved as '") + platform::namePart(CurrentFile) + QStringLiteral("'."));
+}
+
+void TfmMain::miCloseClick()
+{
+    if (!AskSaveChanges())
+        return;
+    SetStatus(CurrentFile == Untitled
+                  ? QStringLiteral("Quillo is ready.")
+                  : QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' closed."));
+    CurrentFile.clear();
+    setWindowCaption(QStringLiteral("Quillo"));
+    ui->moCode->clearLines();
+    SetFileOpenState(false);
+}
+
+void TfmMain::miExitClick()
+{
+    if (!AskSaveChanges())
+        return;
+    close();
+}
+
+void TfmMain::moCodeChange()
+{
+    Modified = true;
+    ui->tbSave->setEnabled(true);
+}
+
+void TfmMain::miFileClick()
+{
+    for (QAction *a : {ui->miClose, ui->miSave, ui->miSaveAs})
+        a->setEnabled(!CurrentFile.isEmpty());
+}
+
+void TfmMain::miEditClick()
+{
+    for (QAction *a : {ui->miUndo, ui->miCut, ui->miCopy, ui->miPaste, ui->miDelete, ui->miFind, ui->miFindNext,
+                       ui->miFindPrev, ui->miReplace, ui->miGoto, ui->miSelectAll})
+        a->setEnabled(!CurrentFile.isEmpty());
+}
+
+void TfmMain::miBuildClick()
+{
+    for (QAction *a : {ui->miCompile, ui->miCompileRun})
+        a->setEnabled(!CurrentFile.isEmpty());
+}
+
+void TfmMain::pmMainPopup()
+{
+    for (QAction *a : {ui->piUndo, ui->piCut, ui->piCopy, ui->piPaste, ui->piDelete, ui->piSelectAll})
+        a->setEnabled(!CurrentFile.isEmpty());
+}
+
+void TfmMain::miUndoClick()
+{
+    ui->moCode->undo();
+}
+
+void TfmMain::miCutClick()
+{
+    ui->moCode->cut();
+}
+
+void TfmMain::miCopyClick()
+{
+    ui->moCode->copy();
+}
+
+void TfmMain::miPasteClick()
+{
+    ui->moCode->paste();
+}
+
+void TfmMain::miDeleteClick()
+{
+    ui->moCode->removeSelectedText();
+}
+
+void TfmMain::miSelectAllClick()
+{
+    ui->moCode->selectAll();
+}

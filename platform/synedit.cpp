@@ -129,21 +129,40 @@ void TSynEdit::clearLines()
 
 void TSynEdit::loadFromFile(const QString &path)
 {
-    const QByteArray data = readWholeFile(path);
-    m_lineBreak = detectLineBreak(data);
-    setDocumentBytes(normalizeLineBreaks(data));
+    QByteArray data = readWholeFile(path);
+    const LineBreak style = detectLineBreak(data);
+    const bool hadLines = !data.isEmpty();
+    normalizeLineBreaksInPlace(data);
+    setDocumentBytes(data, hadLines && data.isEmpty());
+    data = QByteArray();
+    m_lineBreak = style;
+    if (SendScintilla(SCI_GETSTATUS) != 0) {
+        SendScintilla(SCI_SETSTATUS, 0L);
+        setDocumentBytes({});
+        throw Error(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+    }
 }
 
 void TSynEdit::saveToFile(const QString &path)
 {
-    writeWholeFile(path, joinLines(documentBytes(), m_lineBreak));
+    writeWholeFile(path, fileBytes());
 }
 
-void TSynEdit::setDocumentBytes(const QByteArray &bytes)
+QByteArray TSynEdit::fileBytes() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return m_oneEmptyLine ? lineBreakBytes(m_lineBreak) : QByteArray();
+    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return joinLines(buffer, length, m_lineBreak);
+}
+
+void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
 {
     Silence quiet(m_silent);
     // Valid UTF-8 shows as UTF-8; anything else as the Western 8-bit code page.
-    const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
+    // Either way the bytes go in unconverted.
+    const bool utf8 = isValidUtf8(bytes.constData(), bytes.size());
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
     setUtf8(utf8);
@@ -153,6 +172,7 @@ void TSynEdit::setDocumentBytes(const QByteArray &bytes)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
+    m_oneEmptyLine = oneEmptyLine;
     m_lastEditedLine = -1;
     m_lastCaretLine = 0;
     updateGutterWidth();
@@ -162,7 +182,7 @@ QByteArray TSynEdit::documentBytes() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
     const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(buffer, int(length));
+    return QByteArray(buffer, length);
 }
 
 QByteArray TSynEdit::encode(const QString &text) const

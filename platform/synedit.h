@@ -27,10 +27,13 @@ public:
     QString lineText(int index) const;
     void setLineText(int index, const QString &text);   // direct line-store change: no undo step
     void clearLines();
+    // Loading replaces the text only once the whole file was read; a file that
+    // cannot be read leaves the text as it was.
     void loadFromFile(const QString &path);             // raises platform::Error
     void saveToFile(const QString &path);               // raises platform::Error
     LineBreak lineBreak() const { return m_lineBreak; }
     QByteArray documentBytes() const;                   // the lines joined with LF
+    QByteArray fileBytes() const;                       // what a save writes
 
     // The caret, counted from 1; a tab is one character.
     int caretX() const;
@@ -63,7 +66,7 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    void setDocumentBytes(const QByteArray &bytes);
+    void setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine = false);
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void updateGutterWidth();
@@ -73,6 +76,9 @@ private:
     QFont m_font;
     QFont m_gutterFont;
     LineBreak m_lineBreak = LineBreak::CRLF;
+    // The document cannot tell no lines from one empty line; an empty text
+    // saves as the file it came from held it.
+    bool m_oneEmptyLine = false;
     bool m_showLineNumbers = false;
     int m_silent = 0;
     int m_lastEditedLine = -1;

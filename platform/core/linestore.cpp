@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -22,12 +23,15 @@ LineBreak detectLineBreak(const QByteArray &data)
     return LineBreak::CRLF;
 }
 
-QByteArray normalizeLineBreaks(const QByteArray &data)
+void normalizeLineBreaksInPlace(QByteArray &data)
 {
-    QByteArray out;
-    out.resize(data.size());
-    char *dst = out.data();
-    const char *src = data.constData();
+    if (!data.contains('\r')) {
+        if (data.endsWith('\n'))
+            data.chop(1);
+        return;
+    }
+    char *dst = data.data();
+    const char *src = dst;
     const char *end = src + data.size();
     while (src < end) {
         const char c = *src++;
@@ -39,53 +43,176 @@ QByteArray normalizeLineBreaks(const QByteArray &data)
             *dst++ = c;
         }
     }
-    out.truncate(int(dst - out.constData()));
-    if (out.endsWith('\n'))
-        out.chop(1);
+    data.truncate(dst - data.constData());
+    if (data.endsWith('\n'))
+        data.chop(1);
+}
+
+QByteArray normalizeLineBreaks(const QByteArray &data)
+{
+    QByteArray out = data;
+    normalizeLineBreaksInPlace(out);
+    return out;
+}
+
+QByteArray lineBreakBytes(LineBreak style)
+{
+    switch (style) {
+    case LineBreak::LF: return QByteArrayLiteral("\n");
+    case LineBreak::CR: return QByteArrayLiteral("\r");
+    case LineBreak::CRLF: break;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+QByteArray joinLines(const char *text, qsizetype size, LineBreak style)
+{
+    if (size <= 0)
+        return {};
+    if (style == LineBreak::LF) {
+        QByteArray out(text, size + 1);
+        out[size] = '\n';
+        return out;
+    }
+    if (style == LineBreak::CR) {
+        QByteArray out(text, size + 1);
+        char *p = out.data();
+        for (qsizetype i = 0; i < size; ++i)
+            if (p[i] == '\n')
+                p[i] = '\r';
+        p[size] = '\r';
+        return out;
+    }
+    qsizetype breaks = 1;   // one after every line: each LF, and the final one
+    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+         ++p)
+        ++breaks;
+    QByteArray out(size + breaks + 1, Qt::Uninitialized);
+    char *dst = out.data();
+    const char *src = text;
+    const char *end = text + size;
+    while (true) {
+        const char *nl = static_cast<const char *>(std::memchr(src, '\n', size_t(end - src)));
+        const char *stop = nl ? nl : end;
+        std::memcpy(dst, src, size_t(stop - src));
+        dst += stop - src;
+        *dst++ = '\r';
+        *dst++ = '\n';
+        if (!nl)
+            break;
+        src = nl + 1;
+    }
     return out;
 }
 
 QByteArray joinLines(const QByteArray &text, LineBreak style)
 {
-    if (text.isEmpty())
-        return {};
-    const char *brk = style == LineBreak::CRLF ? "\r\n" : style == LineBreak::LF ? "\n" : "\r";
-    if (style == LineBreak::LF)
-        return text + '\n';
-    QByteArray out;
-    out.reserve(text.size() + text.count('\n') * 2 + 2);
-    const char *src = text.constData();
-    const char *end = src + text.size();
-    while (src < end) {
-        const char *nl = static_cast<const char *>(std::memchr(src, '\n', size_t(end - src)));
-        const char *stop = nl ? nl : end;
-        out.append(src, int(stop - src));
-        out.append(brk);
-        src = nl ? nl + 1 : end;
-    }
-    return out;
+    return joinLines(text.constData(), text.size(), style);
 }
+
+bool isValidUtf8(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    while (p < end) {
+        // Runs of ASCII, eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        unsigned low = 0x80, high = 0xBF;   // bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;                  // overlong
+            else if (c == 0xED)
+                high = 0x9F;                 // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;                  // overlong
+            else if (c == 0xF4)
+                high = 0x8F;                 // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void cannotOpen(const QString &path, const QString &reason)
+{
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+}
+
+} // namespace
 
 QByteArray readWholeFile(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.isDir())
+        cannotOpen(path, QStringLiteral("Is a directory"));
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2")
-                        .arg(path, QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString()));
-    QByteArray data = file.readAll();
+    if (!file.open(QIODevice::ReadOnly))
+        cannotOpen(path, file.errorString());
+    if (file.size() > MaxFileSize)
+        cannotOpen(path, QStringLiteral("File too large"));
+    QByteArray data;
+    try {
+        data = file.readAll();
+    } catch (const std::bad_alloc &) {
+        cannotOpen(path, QStringLiteral("Out of memory"));
+    }
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        cannotOpen(path, file.errorString());
+    if (data.size() > MaxFileSize)
+        cannotOpen(path, QStringLiteral("File too large"));
     return data;
 }
 
 void writeWholeFile(const QString &path, const QByteArray &data)
 {
-    // Write to the file a symbolic link points to, keeping the link.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    // QSaveFile writes through symbolic links, copies the old file's permissions
+    // onto its new file and renames that over the old one only once all of it
+    // is written and synced.
+    QSaveFile file(path);
+    const auto fail = [&] {
         throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    struct stat old;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        // Keep the owner where the system lets us; a refusal is no reason to fail.
+        [[maybe_unused]] const int kept = ::fchown(file.handle(), old.st_uid, old.st_gid);
+    }
+    if (file.write(data) != data.size())
+        fail();
+    if (!file.commit())
+        fail();
 }
 
 } // namespace platform

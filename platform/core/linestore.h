@@ -16,16 +16,31 @@ LineBreak detectLineBreak(const QByteArray &data);
 // The file's text with every line break as LF and no final break, so that a
 // final break adds no empty line.
 QByteArray normalizeLineBreaks(const QByteArray &data);
+// The same, in place (no second copy of a large file).
+void normalizeLineBreaksInPlace(QByteArray &data);
 
 // Every line of `text` (LF-separated, as normalizeLineBreaks gives) followed by
 // `style`, the last included; an empty text gives nothing.
 QByteArray joinLines(const QByteArray &text, LineBreak style);
+QByteArray joinLines(const char *text, qsizetype size, LineBreak style);
+
+// The bytes of a line break in `style`.
+QByteArray lineBreakBytes(LineBreak style);
+
+// Whether `data` is well-formed UTF-8 (no overlong forms, surrogates or code
+// points beyond U+10FFFF), i.e. it decodes and encodes back to the same bytes.
+bool isValidUtf8(const char *data, qsizetype size);
+
+// The largest file the editor takes.
+constexpr qsizetype MaxFileSize = 0x7fffffff;
 
 // The whole file; raises platform::Error naming the path and the system's reason.
 QByteArray readWholeFile(const QString &path);
 
 // Replaces the file's content without ever leaving it half-written: a new file
-// beside it is flushed and renamed over it. Raises platform::Error on failure.
+// in the same folder, with the old one's permissions, is flushed and renamed
+// over it. A symbolic link is saved through and kept. Raises platform::Error on
+// failure, leaving the old file as it was.
 void writeWholeFile(const QString &path, const QByteArray &data);
 
 } // namespace platform

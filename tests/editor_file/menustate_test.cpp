@@ -1,0 +1,120 @@
+// Which File, Edit and Build items act, by menu and by shortcut, and the edit commands.
+#include "support/editorfixture.h"
+#include "ui_Main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class MenuStateTest : public EditorFixture {
+protected:
+    Ui::TfmMain *ui() const { return window->form(); }
+
+    QList<QAction *> fileBound() const
+    {
+        return {ui()->miClose, ui()->miSave, ui()->miSaveAs, ui()->miUndo, ui()->miCut, ui()->miCopy,
+                ui()->miPaste, ui()->miDelete, ui()->miFind, ui()->miFindNext, ui()->miFindPrev,
+                ui()->miReplace, ui()->miGoto, ui()->miSelectAll, ui()->miCompile, ui()->miCompileRun};
+    }
+    QList<QAction *> alwaysOn() const
+    {
+        return {ui()->miNew, ui()->miOpen, ui()->miExit, ui()->miRunOptions, ui()->miFont,
+                ui()->miShowFunctionList, ui()->miAssoc, ui()->miHelpTopics, ui()->miAbout};
+    }
+    QList<QAction *> popupItems() const
+    {
+        return {ui()->piUndo, ui()->piCut, ui()->piCopy, ui()->piPaste, ui()->piDelete, ui()->piSelectAll};
+    }
+
+    void openMenus()
+    {
+        for (QMenu *menu : {ui()->miFile, ui()->miEdit, ui()->miBuild}) {
+            menu->popup(QPoint(0, 0));
+            menu->hide();
+        }
+    }
+
+    TfmMain &startShown()
+    {
+        TfmMain &w = start();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+};
+
+TEST_F(MenuStateTest, ItemsFollowWhetherAFileIsOpen)
+{
+    TfmMain &w = start();
+    const QString script = writeFile(QStringLiteral("a.pwn"), "main() {}\r\n");
+    struct Case { const char *state; std::function<void()> enter; bool open; };
+    const Case cases[] = {
+        {"no file", [] {}, false},
+        {"new text", [&] { w.miNewClick(); }, true},
+        {"closed", [&] { w.miCloseClick(); }, false},
+        {"file open", [&] { dialogs.fileAnswers.push_back(script); w.miOpenClick(); }, true},
+    };
+    for (const Case &c : cases) {
+        c.enter();
+        openMenus();
+        w.pmMainPopup();
+        for (QAction *a : fileBound() + popupItems())
+            EXPECT_EQ(a->isEnabled(), c.open) << c.state << " " << a->objectName().toStdString();
+        for (QAction *a : alwaysOn())
+            EXPECT_TRUE(a->isEnabled()) << c.state << " " << a->objectName().toStdString();
+    }
+}
+
+TEST_F(MenuStateTest, ShortcutsFollowTheSameTest)
+{
+    TfmMain &w = startShown();
+    // Count what the shortcuts trigger without running the commands themselves.
+    std::vector<std::pair<QKeySequence, std::unique_ptr<QSignalSpy>>> spies;
+    for (QAction *a : fileBound() + alwaysOn()) {
+        QObject::disconnect(a, nullptr, &w, nullptr);
+        if (!a->shortcut().isEmpty())
+            spies.emplace_back(a->shortcut(), std::make_unique<QSignalSpy>(a, &QAction::triggered));
+    }
+    const QList<QKeySequence> bound = {QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+F")),
+                                       QKeySequence(Qt::Key_F3), QKeySequence(Qt::Key_F4),
+                                       QKeySequence(QStringLiteral("Ctrl+H")), QKeySequence(QStringLiteral("Ctrl+G")),
+                                       QKeySequence(QStringLiteral("Ctrl+A")), QKeySequence(Qt::Key_F5),
+                                       QKeySequence(Qt::Key_F6)};
+    const auto press = [&](QWidget *target) {
+        for (auto &[key, spy] : spies) {
+            spy->clear();
+            QTest::keySequence(target, key);
+        }
+    };
+    const auto check = [&](bool open, const char *state) {
+        for (auto &[key, spy] : spies) {
+            const bool acts = open || !bound.contains(key);
+            EXPECT_EQ(spy->count(), acts ? 1 : 0) << state << " " << key.toString().toStdString();
+        }
+    };
+
+    // Right after start no menu has been opened: every item is still enabled.
+    press(&w);
+    check(false, "no file");
+
+    w.miNewClick();
+    ui()->moCode->setFocus();
+    QTest::keyClicks(ui()->moCode, QStringLiteral("abc"));
+    press(ui()->moCode);
+    check(true, "editor focused");
+    EXPECT_EQ(ui()->moCode->text(), QStringLiteral("abc")) << "the editor ate a menu key";
+
+    dialogs.messageAnswers.push_back(platform::mrNo);
+    w.miCloseClick();
+    ASSERT_TRUE(CurrentFile.isEmpty());
+    press(&w);
+    check(false, "after close");
+}
+
+} // namespace
