@@ -122,7 +122,8 @@ std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial)
     if (g_seam && g_seam->font)
         return g_seam->font(initial);
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    // Typeface, style and size only: no underline, strike-out or colour.
+    const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::NoEffects);
     if (!ok)
         return std::nullopt;
     return font;
