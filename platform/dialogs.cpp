@@ -122,8 +122,7 @@ std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial)
     if (g_seam && g_seam->font)
         return g_seam->font(initial);
     bool ok = false;
-    // Typeface, style and size only: no underline, strike-out or colour.
-    const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::NoEffects);
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
     if (!ok)
         return std::nullopt;
     return font;
