@@ -1,4 +1,5 @@
 // The include scan's line rules and the parameter-hint look-up, without a window.
+#include "editor/Main.h"
 #include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
@@ -184,4 +185,14 @@ TEST(CompletionText, PrettyRunsAndCommaText)
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::commaTextItems(QString::fromLatin1(c.text)), c.items) << c.text;
+}
+
+TEST(ParamHint, IndexFindsWhatTheTextListFinds)
+{
+    const QStringList names{"Stra\u00DFe", "\u00E0b", "\u00C0B", "ix", "\u0130x", "Foo", "FOO", "\u00DFx"};
+    const paramhint::NameIndex index(names);
+    for (const char *word : {"STRASSE", "stra\u00DFe", "\u00C0b", "IX", "\u0131x", "\u0130X", "foo", "\u1E9Ex", "nope"}) {
+        const QString w = QString::fromUtf8(word);
+        EXPECT_EQ(index.indexOf(w), indexOfText(names, w)) << word;
+    }
 }
