@@ -75,7 +75,10 @@ void TfmMain::miGotoClick()
 
 void TfmMain::miFontClick()
 {
-    if (const std::optional<QFont> chosen = platform::fontDialog(this, ui->moCode->editorFont())) {
+    if (std::optional<QFont> chosen = platform::fontDialog(this, ui->moCode->editorFont())) {
+        // Only typeface, style and size are offered; Qt's dialog also has the effects.
+        chosen->setUnderline(false);
+        chosen->setStrikeOut(false);
         ui->moCode->setEditorFont(*chosen);
         QFont listFont = ui->lbFunctions->font();
         listFont.setFamily(chosen->family());

@@ -269,6 +269,8 @@ TEST_F(OptionsTest, FontConfirmedAppliesAndStoresNameAndSize)
     QFont chosen(QStringLiteral("Liberation Mono"), 14);
     chosen.setBold(true);
     chosen.setItalic(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
     dialogs.fontAnswers.push_back(chosen);
     ui()->lbFunctions->hide();
     ui()->miFont->trigger();
@@ -279,6 +281,7 @@ TEST_F(OptionsTest, FontConfirmedAppliesAndStoresNameAndSize)
     EXPECT_EQ(editor.family(), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(editor.pointSize(), 14);
     EXPECT_TRUE(editor.bold() && editor.italic());
+    EXPECT_FALSE(editor.underline() || editor.strikeOut());
     // The list takes name and size, also while hidden, and keeps its own style.
     const QFont list = ui()->lbFunctions->font();
     EXPECT_EQ(list.family(), QStringLiteral("Liberation Mono"));
