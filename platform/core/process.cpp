@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include <fcntl.h>
@@ -22,10 +23,14 @@ namespace platform {
 
 namespace {
 
-constexpr int kChunk = 255;
-// Handling window messages after each 255-byte read would cost more than the
-// reads themselves on long output, so it runs at most this often while text
-// streams in, and at this pace while the pipe is quiet.
+// The output is taken in chunks of at most 255 bytes, and a zero byte ends its
+// chunk. One read takes up to a pipe's worth and cuts it into the chunks that
+// back-to-back 255-byte reads would have returned: a read system call per 255
+// bytes alone costs several times what cat needs for the whole output.
+constexpr qsizetype kChunk = 255;
+constexpr qsizetype kReadSize = 64 * 1024;
+// Window messages are handled at most this often while text streams in, and at
+// this pace while the pipe is quiet.
 constexpr int kPumpIntervalMs = 10;
 
 class Descriptor {
@@ -98,6 +103,23 @@ pid_t spawn(const QStringList &command, const QString &workDir, int writeEnd)
     return rc == 0 ? pid : -1;
 }
 
+// Drops from `size` bytes just read what the zero-byte rule drops: each chunk
+// ends at its first zero byte. Returns the length kept, compacted in place.
+qsizetype keepChunks(char *data, qsizetype size)
+{
+    if (!std::memchr(data, '\0', size_t(size)))
+        return size;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < size; at += kChunk) {
+        const qsizetype length = std::min(kChunk, size - at);
+        const void *zero = std::memchr(data + at, '\0', size_t(length));
+        const qsizetype part = zero ? static_cast<const char *>(zero) - (data + at) : length;
+        std::memmove(data + kept, data + at, size_t(part));
+        kept += part;
+    }
+    return kept;
+}
+
 void pumpMessages()
 {
     QCoreApplication::processEvents();
@@ -127,15 +149,17 @@ bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray 
 
     // Non-blocking, so that a quiet compiler does not stop the windows painting.
     ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
-    char buffer[kChunk + 1];
     QElapsedTimer sincePump;
     sincePump.start();
     for (;;) {
-        const ssize_t n = ::read(readEnd.get(), buffer, kChunk);
+        // Read straight into the text's free room; it grows geometrically.
+        const qsizetype length = output.size();
+        if (output.capacity() - length < kReadSize)
+            output.reserve(std::max(2 * output.capacity(), length + kReadSize));
+        output.resize(length + kReadSize);
+        const ssize_t n = ::read(readEnd.get(), output.data() + length, size_t(kReadSize));
+        output.resize(length + (n > 0 ? keepChunks(output.data() + length, n) : 0));
         if (n > 0) {
-            // A zero byte ends the chunk: what follows it in this read is dropped.
-            buffer[n] = '\0';
-            output.append(buffer, qsizetype(std::strlen(buffer)));
         } else if (n < 0 && errno == EAGAIN) {
             pollfd ready{readEnd.get(), POLLIN, 0};
             ::poll(&ready, 1, kPumpIntervalMs);
