@@ -1,9 +1,12 @@
 // The freedesktop files of the script-file association.
 #include "platform/fileassoc.h"
 
+#include "platform/core/error.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -79,24 +82,53 @@ TEST(MimeApps, DefaultApplicationEdits)
         EXPECT_EQ(platform::withoutDefaultApplication(c.before, type, id), QByteArray(c.after)) << c.before;
 }
 
+// A private XDG tree for the platform calls.
+class XdgTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/config")));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_oldData);
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+    QString root() const { return m_root.path(); }
+
+    QTemporaryDir m_root;
+    QByteArray m_oldData;
+    QByteArray m_oldConfig;
+};
+
+// A path whose bytes were not UTF-8 cannot be named in a desktop entry.
+TEST_F(XdgTree, UndecodableProgramPathIsRefused)
+{
+    try {
+        platform::registerScriptAssociation(QStringLiteral("/opt/bad\uFFFD/quillo"), QByteArray("png"));
+        ADD_FAILURE() << "no failure raised";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Failed to set data for ''"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/data")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/config")));
+}
+
 // A desktop launcher really starts the program named in the entry with the chosen file.
-TEST(DesktopExec, LauncherStartsTheProgramWithTheFile)
+TEST_F(XdgTree, LauncherStartsTheProgramWithTheFile)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (gio.isEmpty())
         GTEST_SKIP() << "gio is not installed";
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
-
-    const QString record = root.path() + QStringLiteral("/args.txt");
-    const QString script = root.path() + QStringLiteral("/my file.pwn");
+    const QString record = root() + QStringLiteral("/args.txt");
+    const QString script = root() + QStringLiteral("/my file.pwn");
     for (const QString &dir : {QStringLiteral("/plain"), QStringLiteral("/prog dir/it's \"q\" 100% \\ $HOME `x` é")}) {
-        const QString program = root.path() + dir + QStringLiteral("/quillo");
-        QDir().mkpath(root.path() + dir);
+        const QString program = root() + dir + QStringLiteral("/quillo");
+        QDir().mkpath(root() + dir);
         QFile exe(program);
         ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
         exe.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + QFile::encodeName(record) + "\"\n");
@@ -118,8 +150,6 @@ TEST(DesktopExec, LauncherStartsTheProgramWithTheFile)
         ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << program.toStdString();
         EXPECT_EQ(QString::fromUtf8(got.readAll()), program + QLatin1Char('\n') + script + QLatin1Char('\n'));
     }
-    qputenv("XDG_DATA_HOME", oldData);
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace
