@@ -1,6 +1,7 @@
 #include "linememo.h"
 
 #include <QEvent>
+#include <QFont>
 
 namespace platform {
 
@@ -14,8 +15,11 @@ LineMemo::LineMemo(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    SendScintilla(SCI_SETMARGINLEFT, 0UL, 4L);
     setUtf8(true);
-    QsciScintilla::setFont(font());
+    // Take the form's font like any other control; the base class fixes the application's.
+    QWidget::setFont(QFont());
+    applyFont();
     newDocument(0);
     setReadOnly(true);
 }
@@ -50,14 +54,22 @@ void LineMemo::clear()
     SendScintilla(SCI_SETREADONLY, 1UL);
 }
 
+void LineMemo::applyFont()
+{
+    // The control draws its text in its own styles, which take the widget's font from here.
+    const QFont f = font();
+    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), f.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
+                  long(f.pointSizeF() * SC_FONT_SIZE_MULTIPLIER));
+    SendScintilla(SCI_STYLESETBOLD, static_cast<unsigned long>(STYLE_DEFAULT), long(f.bold()));
+    SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), long(f.italic()));
+    SendScintilla(SCI_STYLECLEARALL);
+}
+
 void LineMemo::changeEvent(QEvent *event)
 {
-    // The control styles its text with its own font, so a font the form passes down is applied to it.
-    if (event->type() == QEvent::FontChange && !m_applyingFont) {
-        m_applyingFont = true;
-        QsciScintilla::setFont(font());
-        m_applyingFont = false;
-    }
+    if (event->type() == QEvent::FontChange)
+        applyFont();
     QsciScintilla::changeEvent(event);
 }
 

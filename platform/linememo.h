@@ -22,8 +22,7 @@ protected:
 
 private:
     void newDocument(qsizetype reserve);
-
-    bool m_applyingFont = false;
+    void applyFont();
 };
 
 } // namespace platform

@@ -48,6 +48,10 @@ void TForm7::setupGenerators()
     for (const PickupModelEntry &entry : PickupModelTable)
         ui->Weapon->addItem(QString::fromUtf8(entry.text));
     ui->Weapon->setCurrentIndex(-1);
+    // Labels size themselves to their captions.
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label9, ui->Label10, ui->Label12,
+                          ui->Label13, ui->Label14, ui->Label15})
+        label->adjustSize();
 
     setTabChain({ui->AddStaticPickup, ui->Weapon, ui->X_Weapon, ui->Y_Weapon, ui->Z_Weapon, ui->Result_ASP,
                  ui->Button5, ui->Button14});

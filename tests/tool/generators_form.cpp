@@ -150,8 +150,9 @@ TEST_F(Generators, ConversionFillsObjectsAndCountsThem)
     EXPECT_EQ(count(), QStringLiteral("Найдено 1 объектов"));
     EXPECT_FALSE(warned());
 
-    // Running it again gives the same lines, not twice as many.
+    // Running it again gives the same lines, not twice as many; the user cannot edit them.
     click("Button16");
+    QTest::keyClicks(find<platform::LineMemo>("Objects"), QStringLiteral("x"));
     EXPECT_EQ(objects(), WorkedLine);
 
     writeMap("");
