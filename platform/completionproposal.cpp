@@ -166,15 +166,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QFrame::paintEvent(event);
         QPainter painter(this);
+        const QColor background = m_owner->m_background.isValid() ? m_owner->m_background : palette().color(QPalette::Base);
+        painter.fillRect(rect(), background);
+        drawFrame(&painter);
         const int frame = frameWidth();
         const int textRight = width() - frame - (m_bar->isVisible() ? m_bar->width() : 0);
         painter.setClipRect(frame, frame, textRight - frame, height() - 2 * frame);
-        const QColor background = m_owner->m_background.isValid() ? m_owner->m_background : palette().color(QPalette::Base);
-        painter.fillRect(rect(), background);
 
         QFont bold = m_owner->m_font;
         bold.setBold(true);
@@ -256,13 +256,13 @@ public:
     const QStringList &items() const { return m_items; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QFrame::paintEvent(event);
         QPainter painter(this);
         const QColor background = m_owner->m_background.isValid() ? m_owner->m_background
                                                                   : palette().color(QPalette::ToolTipBase);
-        painter.fillRect(rect().adjusted(frameWidth(), frameWidth(), -frameWidth(), -frameWidth()), background);
+        painter.fillRect(rect(), background);
+        drawFrame(&painter);
         painter.setPen(palette().color(QPalette::ToolTipText));
         int x = frameWidth() + 3;
         const int y = frameWidth() + 2 + QFontMetrics(boldFont()).ascent();
