@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QKeyEvent>
+#include <QStringDecoder>
 #include <Qsci/qscilexercpp.h>
 
 namespace platform {
@@ -101,10 +102,10 @@ QString TSynEdit::lineText(int index) const
 {
     if (index < 0 || index >= lines())
         return {};
-    QString t = text(index);
-    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
-        t.chop(1);
-    return t;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(index));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(index));
+    const char *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    return decode(QByteArray(bytes, end - start));
 }
 
 void TSynEdit::setLineText(int index, const QString &text)
@@ -192,7 +193,11 @@ QByteArray TSynEdit::encode(const QString &text) const
 
 QString TSynEdit::decode(const QByteArray &bytes) const
 {
-    return isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    if (!isUtf8())
+        return QString::fromLatin1(bytes);
+    // A byte-order mark is text like any other: dropping it would shift every position after it.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 int TSynEdit::caretX() const

@@ -4,9 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,24 +196,75 @@ QByteArray readWholeFile(const QString &path)
 
 void writeWholeFile(const QString &path, const QByteArray &data)
 {
-    // QSaveFile writes through symbolic links, copies the old file's permissions
-    // onto its new file and renames that over the old one only once all of it
-    // is written and synced.
-    QSaveFile file(path);
-    const auto fail = [&] {
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    const auto fail = [&](int error) {
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
     };
-    if (!file.open(QIODevice::WriteOnly))
-        fail();
-    struct stat old;
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-        // Keep the owner where the system lets us; a refusal is no reason to fail.
-        [[maybe_unused]] const int kept = ::fchown(file.handle(), old.st_uid, old.st_gid);
+
+    // Save through symbolic links to the file they name; the links stay.
+    QString target = path;
+    for (int depth = 0; QFileInfo(target).isSymLink(); ++depth) {
+        if (depth == 40)
+            fail(ELOOP);
+        target = QFileInfo(target).symLinkTarget();
     }
-    if (file.write(data) != data.size())
-        fail();
-    if (!file.commit())
-        fail();
+    const QByteArray final = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(final.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        fail(EISDIR);
+
+    // The new content goes to a file beside the old one, which is replaced only
+    // once all of it is on the disk.
+    QByteArray temp = final + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        fail(errno);
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        fail(error);
+    };
+    if (exists) {
+        // Keep the owner where the system lets us; a refusal is no reason to fail.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            abandon(errno);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd, 0666 & ~mask) != 0)
+            abandon(errno);
+    }
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(qMin<qsizetype>(left, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        fail(error);
+    }
+    if (::rename(temp.constData(), final.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        fail(error);
+    }
+    // Make the rename itself durable where the folder can be synced.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace platform

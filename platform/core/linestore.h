@@ -38,8 +38,8 @@ constexpr qsizetype MaxFileSize = 0x7fffffff;
 QByteArray readWholeFile(const QString &path);
 
 // Replaces the file's content without ever leaving it half-written: a new file
-// in the same folder, with the old one's permissions, is flushed and renamed
-// over it. A symbolic link is saved through and kept. Raises platform::Error on
+// in the same folder, with the old one's permissions and owner, is synced to
+// the disk and renamed over it. A symbolic link is saved through and kept. Raises platform::Error on
 // failure, leaving the old file as it was.
 void writeWholeFile(const QString &path, const QByteArray &data);
 

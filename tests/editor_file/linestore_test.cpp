@@ -1,0 +1,269 @@
+// Scripts load and save byte for byte; only line breaks follow the rules, and a
+// save that fails never costs the old file.
+#include "support/editorfixture.h"
+#include "ui_Main.h"
+
+#include "platform/core/linestore.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+class LineStoreTest : public EditorFixture {
+protected:
+    Ui::TfmMain *ui() const { return window->form(); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    void open(const QString &path)
+    {
+        dialogs.fileAnswers.push_back(path);
+        ui()->miOpen->trigger();
+    }
+
+    // Opens `bytes` from a file and saves it again; the bytes written.
+    QByteArray roundTrip(const QByteArray &bytes, const QString &name = QStringLiteral("script.pwn"))
+    {
+        const QString path = writeFile(name, bytes);
+        open(path);
+        EXPECT_EQ(CurrentFile, path);
+        ui()->miSave->trigger();
+        return contents(path);
+    }
+};
+
+TEST_F(LineStoreTest, LineBreaks)
+{
+    start();
+    struct Case { QByteArray file; QByteArray document; QByteArray saved; };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\nb", "a\r\nb\r\n"},
+        {"a\nb\n", "a\nb", "a\nb\n"},
+        {"a\rb\r", "a\nb", "a\rb\r"},
+        {"a\r\nb\n", "a\nb", "a\r\nb\r\n"},          // both kinds: CR LF
+        {"a\rb\n", "a\nb", "a\r\nb\r\n"},
+        {"a\nb", "a\nb", "a\nb\n"},                  // a final break is added
+        {"a", "a", "a\r\n"},                         // no break at all: CR LF
+        {"", "", ""},                                // no lines
+        {"\n", "", "\n"},                            // one empty line
+        {"\r\n", "", "\r\n"},
+        {"\r", "", "\r"},
+        {"\n\n", "\n", "\n\n"},
+        {"\r\r\n", "\n", "\r\n\r\n"},
+        {"a\n\n", "a\n", "a\n\n"},
+        {"\r\n\r\nx", "\n\nx", "\r\n\r\nx\r\n"},
+        {"a\r\r\nb\n\rc", "a\n\nb\n\nc", "a\r\n\r\nb\r\n\r\nc\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(roundTrip(c.file), c.saved);
+        EXPECT_EQ(ui()->moCode->documentBytes(), c.document);
+    }
+}
+
+TEST_F(LineStoreTest, LastStyleLoadedGoesOnAfterNewAndClose)
+{
+    TfmMain &w = start();
+    roundTrip("cr\rline\r");
+    dialogs.messageAnswers = {platform::mrNo};
+    w.miCloseClick();
+    w.miNewClick();
+    QTest::keyClicks(ui()->moCode, QStringLiteral("a"));
+    QTest::keyClick(ui()->moCode, Qt::Key_Return);
+    QTest::keyClicks(ui()->moCode, QStringLiteral("b"));
+    const QString path = root() + QStringLiteral("/new.pwn");
+    dialogs.fileAnswers = {path};
+    ui()->miSave->trigger();
+    EXPECT_EQ(contents(path), QByteArray("a\rb\r"));
+}
+
+TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
+{
+    start();
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            all += char(b);
+        if (b % 16 == 15)
+            all += "\r\n";
+    }
+    EXPECT_EQ(roundTrip(all, QStringLiteral("-ü 名 'q' \"x\".pwn")), all);
+    EXPECT_EQ(ui()->moCode->lineCount(), 16);
+
+    QByteArray lf = all;
+    lf.replace("\r\n", "\n");
+    EXPECT_EQ(roundTrip(lf), lf);
+    EXPECT_EQ(roundTrip(QByteArray("\0\0x\0\n", 5)), QByteArray("\0\0x\0\n", 5));
+
+    // Valid UTF-8 shows as UTF-8, anything else as Latin-1; both save as read.
+    struct Shown { QByteArray file; QString line; };
+    const Shown shown[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac\r\n", QStringLiteral("café €")},
+        {"\xef\xbb\xbf" "bom\r\n", QStringLiteral("\ufeffbom")},
+        {"caf\xe9 \x80\r\n", QString::fromLatin1("caf\xe9 \x80")},
+        {"\xed\xa0\x80\r\n", QString::fromLatin1("\xed\xa0\x80")},     // an encoded surrogate is no UTF-8
+    };
+    for (const Shown &s : shown) {
+        EXPECT_EQ(roundTrip(s.file), s.file);
+        EXPECT_EQ(ui()->moCode->lineText(0), s.line);
+    }
+
+    // Typing adds the character in the file's own encoding.
+    const QString latin = writeFile(QStringLiteral("latin.pwn"), "\xe9\r\n");
+    open(latin);
+    QTest::sendKeyEvent(QTest::Click, ui()->moCode, Qt::Key_Udiaeresis, QStringLiteral("ü"), Qt::NoModifier);
+    ui()->miSave->trigger();
+    EXPECT_EQ(contents(latin), QByteArray("\xfc\xe9\r\n"));
+    const QString utf8 = writeFile(QStringLiteral("utf8.pwn"), "\xc3\xa9\r\n");
+    open(utf8);
+    QTest::sendKeyEvent(QTest::Click, ui()->moCode, Qt::Key_Udiaeresis, QStringLiteral("ü"), Qt::NoModifier);
+    ui()->miSave->trigger();
+    EXPECT_EQ(contents(utf8), QByteArray("\xc3\xbc\xc3\xa9\r\n"));
+}
+
+TEST_F(LineStoreTest, Utf8TestAgreesWithDecodingAndEncodingBack)
+{
+    const auto roundTrips = [](const QByteArray &b) { return QString::fromUtf8(b).toUtf8() == b; };
+    const QByteArray samples[] = {
+        "", "abc", QByteArray("\0", 1), "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xef\xbf\xbf",
+        "\xf4\x8f\xbf\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\x9f\xbf",
+        "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff", "\x80", "\xc3", "\xe2\x82",
+        "abcdefgh\xc3", "abcdefghi\xc3\xa9", "\xc3\xa9\x80",
+    };
+    for (const QByteArray &b : samples)
+        EXPECT_EQ(platform::isValidUtf8(b.constData(), b.size()), roundTrips(b)) << b.toHex().toStdString();
+    // Every pair of bytes, and every lead byte of three with every second byte.
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two = bytes({a, b});
+            ASSERT_EQ(platform::isValidUtf8(two.constData(), 2), roundTrips(two)) << two.toHex().toStdString();
+            const QByteArray three = bytes({a, b, 0x80});
+            ASSERT_EQ(platform::isValidUtf8(three.constData(), 3), roundTrips(three)) << three.toHex().toStdString();
+            const QByteArray four = bytes({a, b, 0x80, 0x80});
+            ASSERT_EQ(platform::isValidUtf8(four.constData(), 4), roundTrips(four)) << four.toHex().toStdString();
+        }
+}
+
+// A disk that fills up part-way: the save fails and the old file stays as it was.
+TEST_F(LineStoreTest, SaveThatFailsPartWayKeepsTheOldFile)
+{
+    TfmMain &w = start();
+    const QByteArray old = "old content\r\n";
+    const QString path = writeFile(QStringLiteral("keep/script.pwn"), old);
+    open(path);
+    ui()->moCode->append(QString(1 << 20, QLatin1Char('x')));   // an edit: marks the text modified
+    ASSERT_TRUE(Modified);
+    SetStatus(QStringLiteral("before"));
+    dialogs.messages.clear();
+
+    // Writes past 64 KiB fail as on a full disk (EFBIG instead of ENOSPC).
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ui()->miSave->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QString message = dialogs.messages[0].text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("too large"))) << message.toStdString();
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(QDir(root() + QStringLiteral("/keep")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("script.pwn")});
+    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(ui()->tbSave->isEnabled());
+    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("before"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("script.pwn - Quillo"));
+
+    // With room again the same save goes through.
+    ui()->miSave->trigger();
+    EXPECT_EQ(contents(path).size(), (1 << 20) + old.size());
+    EXPECT_FALSE(Modified);
+}
+
+TEST_F(LineStoreTest, SaveAsWhereNothingCanBeCreated)
+{
+    TfmMain &w = start();
+    w.miNewClick();
+    QTest::keyClicks(ui()->moCode, QStringLiteral("text"));
+    const QString notAFolder = writeFile(QStringLiteral("plain"), "plain\n");
+    const QString folder = root() + QStringLiteral("/folder.pwn");
+    QDir().mkpath(folder + QStringLiteral("/inside"));
+    struct Case { QString path; int overwrite; };
+    const Case cases[] = {
+        {notAFolder + QStringLiteral("/x.pwn"), 0},   // a file where a folder should be
+        {folder, platform::mrYes},                     // a folder in the way
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {c.path};
+        dialogs.messageAnswers.clear();
+        if (c.overwrite)
+            dialogs.messageAnswers.push_back(c.overwrite);
+        SetStatus(QStringLiteral("before"));
+        ui()->miSaveAs->trigger();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages.back().text.startsWith(QStringLiteral("Cannot create file \"") + c.path))
+            << dialogs.messages.back().text.toStdString();
+        EXPECT_TRUE(Modified);
+        EXPECT_TRUE(ui()->tbSave->isEnabled());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled - Quillo"));
+        EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("before"));
+    }
+    EXPECT_EQ(contents(notAFolder), QByteArray("plain\n"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+}
+
+TEST_F(LineStoreTest, SaveKeepsPermissionsOwnerAndLinks)
+{
+    start();
+    const QString target = writeFile(QStringLiteral("real/target.pwn"), "old\n");
+    const QByteArray t = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(t.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(t.constData(), 1234, 4321), 0);
+    }
+    const QString via = this->root() + QStringLiteral("/link.pwn");
+    ASSERT_TRUE(QFile::link(target, via));
+
+    open(via);
+    QTest::keyClicks(ui()->moCode, QStringLiteral("new "));
+    ui()->miSave->trigger();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(QFileInfo(via).isSymLink());
+    EXPECT_EQ(contents(target), QByteArray("new old\n"));
+    struct stat st{};
+    ASSERT_EQ(::stat(t.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
+}
+
+} // namespace
