@@ -1,6 +1,8 @@
 // Compile and the compiler output window.
 #include "buildfixture.h"
 
+#include "ui_Main.h"
+
 #include <QFont>
 
 namespace {
@@ -217,6 +219,46 @@ TEST_F(CompileTest, CompilesOncePerCommand)
     window->miCompileClick();
     window->miCompileClick();
     EXPECT_EQ(readAll(root() + QStringLiteral("/count")), QByteArray("run\nrun\n"));
+}
+
+TEST_F(CompileTest, SavesTheScriptFirst)
+{
+    start();
+    // The compiler prints the script as it finds it on disk.
+    writeCompiler("cat \"$3\"; : > \"$(basename \"$3\" .pwn).amx\"");
+    QAction *tbCompile = window->form()->tbCompile;
+    tbCompile->setEnabled(true);
+    platform::TSynEdit *moCode = window->form()->moCode;
+
+    const QString script = openScript(QStringLiteral("a.pwn"));
+    moCode->loadFromFile(script);
+    moCode->setLineText(0, QStringLiteral("edited();"));
+    Modified = true;
+    tbCompile->trigger();
+    EXPECT_EQ(memo, QStringLiteral("edited();\n"));
+    EXPECT_FALSE(Modified);
+    EXPECT_EQ(status(), QStringLiteral("File 'a.pwn' has been compiled to 'a.amx'."));
+
+    // Not modified: not saved, whatever lies on disk.
+    writeFile(QStringLiteral("a.pwn"), "changed on disk\n");
+    tbCompile->trigger();
+    EXPECT_EQ(memo, QStringLiteral("changed on disk\n"));
+
+    // A new text is saved under the name chosen.
+    CurrentFile = QStringLiteral("Untitled");
+    dialogs.fileAnswers.push_back(root() + QStringLiteral("/b.pwn"));
+    tbCompile->trigger();
+    EXPECT_EQ(CurrentFile, root() + QStringLiteral("/b.pwn"));
+    EXPECT_EQ(memo, QStringLiteral("edited();\n"));
+    EXPECT_EQ(status(), QStringLiteral("File 'b.pwn' has been compiled to 'b.amx'."));
+    EXPECT_EQ(outputWindows, 3);
+
+    // A save that fails shows its error and no output window.
+    CurrentFile = root() + QStringLiteral("/gone/c.pwn");
+    Modified = true;
+    tbCompile->trigger();
+    EXPECT_EQ(outputWindows, 3);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(CompileTest, DoesNothingWithoutASavedScript)
