@@ -123,6 +123,19 @@ QStringList commaTextItems(const QString &text)
 
 // --- the popup windows ---
 
+namespace {
+
+// No popup is wider than a screen: longer texts are cut before they are measured.
+constexpr int kMaxTextChars = 1000;
+constexpr int kMaxPopupWidth = 4096;
+
+QString visiblePart(const QString &text)
+{
+    return text.size() > kMaxTextChars ? text.left(kMaxTextChars) : text;
+}
+
+} // namespace
+
 class CompletionListWindow : public QFrame {
 public:
     explicit CompletionListWindow(TSynCompletionProposal *owner, QWidget *parent)
@@ -198,6 +211,8 @@ protected:
             int x = columnX.first();
             int column = 0;
             for (const PrettyRun &run : runs) {
+                if (x >= textRight)
+                    break;
                 if (run.column != column) {
                     column = run.column;
                     if (column < columnX.size())
@@ -205,8 +220,9 @@ protected:
                 }
                 painter.setFont(run.bold ? bold : m_owner->m_font);
                 const QFontMetrics fm(painter.font());
-                painter.drawText(QPoint(x, y + 1 + fm.ascent()), run.text);
-                x += fm.horizontalAdvance(run.text);
+                const QString text = visiblePart(run.text);
+                painter.drawText(QPoint(x, y + 1 + fm.ascent()), text);
+                x += fm.horizontalAdvance(text);
             }
         }
     }
@@ -249,7 +265,8 @@ public:
     void setItems(const QStringList &items)
     {
         m_items = items;
-        resize(contentWidth() + 2 * frameWidth() + 6, QFontMetrics(boldFont()).height() + 2 * frameWidth() + 4);
+        resize(qMin(kMaxPopupWidth, contentWidth() + 2 * frameWidth() + 6),
+               QFontMetrics(boldFont()).height() + 2 * frameWidth() + 4);
         update();
     }
 
@@ -270,6 +287,7 @@ protected:
             painter.setFont(font);
             painter.drawText(QPoint(x, y), text);
             x += QFontMetrics(font).horizontalAdvance(text);
+            return x < width();
         });
     }
 
@@ -281,21 +299,27 @@ private:
         return bold;
     }
 
-    // The items one after another, separated by blanks, the current one in bold.
+    // The items one after another, separated by blanks, the current one in bold,
+    // while `fn` asks for more.
     template <class F>
     void forEachItem(F &&fn) const
     {
+        const QFont bold = boldFont();
         for (int i = 0; i < m_items.size(); ++i) {
-            if (i > 0)
-                fn(QStringLiteral(" "), m_owner->m_font);
-            fn(m_items[i], i == m_owner->m_currentIndex ? boldFont() : m_owner->m_font);
+            if (i > 0 && !fn(QStringLiteral(" "), m_owner->m_font))
+                return;
+            if (!fn(visiblePart(m_items[i]), i == m_owner->m_currentIndex ? bold : m_owner->m_font))
+                return;
         }
     }
 
     int contentWidth() const
     {
         int w = 0;
-        forEachItem([&](const QString &text, const QFont &font) { w += QFontMetrics(font).horizontalAdvance(text); });
+        forEachItem([&](const QString &text, const QFont &font) {
+            w += QFontMetrics(font).horizontalAdvance(text);
+            return w < kMaxPopupWidth;
+        });
         return w;
     }
 

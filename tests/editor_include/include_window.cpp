@@ -276,4 +276,26 @@ TEST_F(IncludeTest, ParameterHintLookUp)
     EXPECT_EQ(hint->hintItems(), QStringList{"kept"});
 }
 
+TEST_F(IncludeTest, HugeAndBinaryIncludesStayUsable)
+{
+    QByteArray big = "native Big(";
+    for (int i = 0; i < 20000; ++i)
+        big += "p" + QByteArray::number(i) + ", ";
+    big += "last);";
+    include(QStringLiteral("big.inc"), big);
+    include(QStringLiteral("junk.inc"), QByteArray("\x00\xFF\xFE native\x00(\r\r\n)\x1A", 15));
+    startWithScript("");
+
+    EXPECT_EQ(*NativeNames, QStringList{"Big"});
+    type("Big(");
+    window->scpParams->activate();
+    ASSERT_TRUE(window->scpParams->isActive());
+    EXPECT_EQ(window->scpParams->hintItems().size(), 20001);
+    EXPECT_LE(window->scpParams->popupWindow()->width(), 4096);
+    window->scpParams->popupWindow()->grab();
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(window->scpCode->isActive());
+    window->scpCode->popupWindow()->grab();
+}
+
 } // namespace
