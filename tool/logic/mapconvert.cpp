@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The field in front of `delimiter`, or all of `rest` when it holds none.
@@ -107,6 +109,10 @@ std::optional<QString> convertMapFile(const QString &path, MapConversion &result
             return QStringLiteral("File not found");
         return file.errorString();
     }
+    // The lines are shorter than the blocks they come from: room for the file's size,
+    // within reason, saves growing the text over and over on a large map.
+    constexpr qint64 ReserveLimit = qint64(256) << 20;
+    result.text.reserve(result.text.size() + qsizetype(std::min(QFileInfo(path).size(), ReserveLimit)));
     MapFileReader reader(file);
     if (!convertMap(reader, result))
         return file.errorString();
