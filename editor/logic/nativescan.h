@@ -28,8 +28,11 @@ struct NativeDecl {
 };
 NativeDecl parseNative(const QString &line);
 
+// The name before the first "(" with a float:, file: or bool: tag removed.
 QString completionName(const QString &line);
+// What stands between the first "(" and the first ")".
 QString parameterText(const QString &line);
+// The name the function list shows: the second field (the third behind a tag) up to "(", after any ":".
 QString listName(const QString &line);
 // The parameters as comma text, one double-quoted item per comma field.
 QString hintText(const QString &parameterText);
