@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Lines split at LF; reads past the end give empty lines.
@@ -192,9 +194,14 @@ TEST(ConvertMapFile, AFileThatCannotBeOpenedGivesItsFailure)
     QTemporaryDir dir;
     MapConversion result;
     EXPECT_EQ(convertMapFile(dir.filePath(QStringLiteral("gone.map")), result), QStringLiteral("File not found"));
-    const std::optional<QString> failure = convertMapFile(dir.path(), result);   // a folder cannot be read
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(dir.path())) << failure->toStdString();
+    // A folder cannot be read; a pipe with no writer or an endless device must not block.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.map"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {dir.path(), fifo, QStringLiteral("/dev/zero")}) {
+        const std::optional<QString> failure = convertMapFile(path, result);
+        ASSERT_TRUE(failure.has_value()) << path.toStdString();
+        EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
+    }
     EXPECT_EQ(result.count, 0);
 }
 

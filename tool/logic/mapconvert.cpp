@@ -103,6 +103,12 @@ private:
 
 std::optional<QString> convertMapFile(const QString &path, MapConversion &result)
 {
+    // A pipe or a device would block the open or never end; only plain files and
+    // folders (which the open refuses) go to the reader.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return QStringLiteral("Unable to open %1: not a regular file").arg(path);
+
     platform::TextFile file;   // closed by its destructor on every path
     if (!file.open(path)) {
         if (!QFileInfo::exists(path))
@@ -112,7 +118,7 @@ std::optional<QString> convertMapFile(const QString &path, MapConversion &result
     // The lines are shorter than the blocks they come from: room for the file's size,
     // within reason, saves growing the text over and over on a large map.
     constexpr qint64 ReserveLimit = qint64(256) << 20;
-    result.text.reserve(result.text.size() + qsizetype(std::min(QFileInfo(path).size(), ReserveLimit)));
+    result.text.reserve(result.text.size() + qsizetype(std::min(info.size(), ReserveLimit)));
     MapFileReader reader(file);
     if (!convertMap(reader, result))
         return file.errorString();
