@@ -50,7 +50,9 @@ void ShowError(const QString &message)
     box.text = message;
     box.icon = platform::MessageIcon::Error;
     box.buttons = platform::mbOK;
-    platform::messageBox(fmMain, box);
+    // Over the output window while it is up, not under it.
+    QWidget *modal = QApplication::activeModalWidget();
+    platform::messageBox(modal ? modal : fmMain, box);
 }
 
 TfmMain::TfmMain(QWidget *parent)
