@@ -220,7 +220,7 @@ void TSynEdit::setCaretX(int x)
 
 void TSynEdit::setCaretXY(int x, int y)
 {
-    const long line = qBound(0L, long(y - 1), long(lines() - 1));
+    const long line = qBound(0L, long(y) - 1, long(lines() - 1));
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
     long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, x - 1)));
@@ -256,7 +256,7 @@ void TSynEdit::setEditorFont(const QFont &font)
     m_lexer->setFont(font, -1);
     setFont(font);
     m_gutterFont = QFont(QStringLiteral("Courier New"));
-    m_gutterFont.setPixelSize(11);
+    m_gutterFont.setPointSize(8);   // 11 pixels at 96 dpi; the margin takes point sizes only
     setMarginsFont(m_gutterFont);
     updateGutterWidth();
 }
