@@ -5,11 +5,31 @@
 #include "platform/errorhandler.h"
 
 #include <QButtonGroup>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QRegularExpression>
 
 namespace {
 
 constexpr int HistoryLimit = 10;
+
+// Shows a label's accelerator underlined, as captions do, without linking the label
+// to a control: its letter stays free for the controls that carry the same one.
+class AcceleratorPainter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (!label || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(label);
+        label->style()->drawItemText(&painter, label->contentsRect(), int(label->alignment()) | Qt::TextShowMnemonic,
+                                     label->palette(), label->isEnabled(), label->text(), QPalette::WindowText);
+        return true;
+    }
+};
 
 template <class T>
 T *control(QWidget *form, const char *name)
@@ -56,6 +76,13 @@ void TTextSearchDialog::bindForm()
     m_rgSearchDirection = new QButtonGroup(this);
     m_rgSearchDirection->addButton(control<QRadioButton>(this, "rgSearchDirectionItem0"), 0);
     m_rgSearchDirection->addButton(control<QRadioButton>(this, "rgSearchDirectionItem1"), 1);
+
+    auto *accelerators = new AcceleratorPainter(this);
+    for (QLabel *label : findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label\\d$")))) {
+        label->installEventFilter(accelerators);
+        // Labels size themselves to their captions.
+        label->adjustSize();
+    }
 
     connect(control<QPushButton>(this, "btnOK"), &QPushButton::clicked, this, [this] { done(platform::mrOk); });
     connect(control<QPushButton>(this, "btnCancel"), &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

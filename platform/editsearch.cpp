@@ -77,8 +77,12 @@ private:
 class Finder {
 public:
     Finder(TSynEditSearchCustom &engine, QStringView text, qsizetype end, bool wholeWords)
-        : m_engine(engine), m_text(text), m_subject(text.first(end)), m_wholeWords(wholeWords)
+        : m_engine(engine), m_text(text), m_wholeWords(wholeWords)
     {
+        // The subject never ends inside a surrogate pair.
+        if (end > 0 && end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            --end;
+        m_subject = text.first(end);
     }
 
     SearchMatch next(qsizetype from)
@@ -121,6 +125,38 @@ private:
     TSynEdit &m_editor;
 };
 
+// The document's bytes without a copy; valid until the document next changes.
+QByteArray documentView(TSynEdit &editor)
+{
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const char *buffer = reinterpret_cast<const char *>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArray::fromRawData(buffer, qsizetype(length));
+}
+
+// Case-insensitive search: the candidates for the first character are sifted out
+// cheaply (most text is ASCII), and only those are compared the way Qt compares.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView pattern, qsizetype from)
+{
+    const QChar first = pattern.front();
+    if (first.isSurrogate())
+        return text.indexOf(pattern, from, Qt::CaseInsensitive);
+    const char16_t folded = first.toCaseFolded().unicode();
+    const bool asciiLetter = folded >= u'a' && folded <= u'z';
+    const char16_t *data = text.utf16();
+    const qsizetype last = text.size() - pattern.size();
+    for (qsizetype i = from; i <= last; ++i) {
+        const char16_t c = data[i];
+        bool candidate;
+        if (c < 0x80)
+            candidate = asciiLetter ? char16_t(c | 0x20) == folded : c == folded;
+        else
+            candidate = QChar(c).toCaseFolded().unicode() == folded || QChar::isSurrogate(c);
+        if (candidate && text.sliced(i, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 struct Found {
     SearchMatch match;
     QString replacement;
@@ -138,7 +174,8 @@ SearchMatch TSynEditSearch::findFrom(QStringView text, qsizetype from)
 {
     if (m_pattern.isEmpty())
         return {};
-    const qsizetype at = text.indexOf(QStringView(m_pattern), from, m_case);
+    const qsizetype at = m_case == Qt::CaseSensitive ? text.indexOf(QStringView(m_pattern), from, m_case)
+                                                     : indexOfIgnoringCase(text, m_pattern, from);
     if (at < 0)
         return {};
     return {at, m_pattern.size()};
@@ -162,7 +199,12 @@ void TSynEditRegexSearch::setPattern(const QString &pattern, bool matchCase)
 
 SearchMatch TSynEditRegexSearch::findFrom(QStringView text, qsizetype from)
 {
-    m_last = m_regex.match(text, from);
+    // The subject is decoded text, so valid UTF-16: checking it again on every call
+    // would make a pass over many matches quadratic. Never start inside a pair.
+    if (from > 0 && from < text.size() && text[from].isLowSurrogate() && text[from - 1].isHighSurrogate())
+        ++from;
+    m_last = m_regex.match(text, from, QRegularExpression::NormalMatch,
+                           QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!m_last.hasMatch())
         return {};
     return {m_last.capturedStart(), m_last.capturedLength()};
@@ -260,7 +302,10 @@ int EditSearch::SearchReplace(const QString &search, const QString &replace, TSy
     engine.setPattern(search, options & ssoMatchCase);
 
     TSynEdit &ed = *m_editor;
-    const QByteArray bytes = ed.documentBytes();
+    // A plain find reads the document in place; a replace pass keeps the text it
+    // started from, since its questions see the document change.
+    const bool replacing = options & ssoReplace;
+    const QByteArray bytes = replacing ? ed.documentBytes() : documentView(ed);
     const QString text = ed.decode(bytes);
     PositionMap map(bytes, text, ed.isUtf8());
 
@@ -380,7 +425,6 @@ int EditSearch::SearchReplace(const QString &search, const QString &replace, TSy
     }
 
     // Backwards: every match of the scope, in text order, then taken from the last.
-    const bool replacing = options & ssoReplace;
     std::vector<Found> found;
     for (SearchMatch m = finder.next(from); m.found(); m = finder.next(finder.after(m))) {
         if (fromCaret && m.length == 0 && m.start == to)

@@ -70,6 +70,7 @@ TEST_F(EditSearchTest, ReplaceAllPasses)
         {"NUL bytes", QByteArray("a\0b\0", 4), nul, "-", ReplaceAll, false, 2, "a-b-"},
         {"UTF-8 letters", "\xc3\x84\xc3\x96 \xc3\xa4\xc3\xb6!", QStringLiteral("\u00e4\u00f6"), QStringLiteral("\u00df"),
          ReplaceAll, false, 2, "\xc3\x9f \xc3\x9f!"},
+        {"case folding beyond ASCII", "\xe2\x84\xaa" "elvin kelvin", "KELVIN", "x", ReplaceAll, false, 2, "x x"},
         {"8-bit text", "caf\xe9 CAF\xc9", QStringLiteral("caf\u00e9"), QStringLiteral("t\u00e9"), ReplaceAll, false, 2,
          "t\xe9 t\xe9"},
         {"surrogate pairs", "\xf0\x9f\x98\x80", "x*", "-", ReplaceAll, true, 2, "-\xf0\x9f\x98\x80-"},

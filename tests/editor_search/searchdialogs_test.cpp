@@ -141,12 +141,18 @@ TEST(SearchDialogs, FormsAsDesigned)
         QWidget *inFind = find.findChild<QWidget *>(QString::fromLatin1(c.name));
         QWidget *inReplace = replace.findChild<QWidget *>(QString::fromLatin1(c.name));
         ASSERT_TRUE(inFind && inReplace);
-        EXPECT_EQ(inFind->geometry(), c.find);
-        EXPECT_EQ(inReplace->geometry(), QRect(c.find.left(), c.replaceTop, c.find.width(), c.find.height()));
+        if (qobject_cast<QLabel *>(inFind)) {   // sized to its caption
+            EXPECT_EQ(inFind->pos(), c.find.topLeft());
+            EXPECT_EQ(inReplace->pos(), QPoint(c.find.left(), c.replaceTop));
+        } else {
+            EXPECT_EQ(inFind->geometry(), c.find);
+            EXPECT_EQ(inReplace->geometry(), QRect(c.find.left(), c.replaceTop, c.find.width(), c.find.height()));
+        }
         EXPECT_EQ(caption(inFind), QString::fromUtf8(c.caption));
     }
     EXPECT_EQ(replace.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("&Replace with:"));
     EXPECT_EQ(replace.findChild<QWidget *>(QStringLiteral("cbReplaceText"))->geometry(), QRect(96, 37, 228, 21));
+    EXPECT_EQ(replace.findChild<QWidget *>(QStringLiteral("Label2"))->pos(), QPoint(8, 41));
     EXPECT_FALSE(find.SearchBackwards());
     EXPECT_TRUE(find.findChild<QPushButton *>(QStringLiteral("btnOK"))->isDefault());
 
