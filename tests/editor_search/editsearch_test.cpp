@@ -95,6 +95,12 @@ TEST_F(EditSearchTest, HugeSearchTextsEndQuietly)
     EXPECT_EQ(run(QString(200000, QLatin1Char('a')), QStringLiteral("b"), ReplaceAll, false), 0);
     EXPECT_EQ(run(QString(100000, QLatin1Char('a')), QStringLiteral("b"), ReplaceAll, false), 1);
     EXPECT_EQ(editor.documentBytes(), QByteArray("b"));
+    // A pattern too large for the engine is rejected, not run.
+    try {
+        EXPECT_EQ(run(QString(100000, QLatin1Char('a')), QStringLiteral("c"), ReplaceAll, true), 0);
+    } catch (const Error &) {
+    }
+    EXPECT_EQ(editor.documentBytes(), QByteArray("b"));
 }
 
 struct FindCase {
