@@ -165,10 +165,18 @@ void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
     // Either way the bytes go in unconverted.
     const bool utf8 = isValidUtf8(bytes.constData(), bytes.size());
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // No change notices while the whole text is replaced: each one would copy
+    // the text it carries into a string, doubling the time and memory a large
+    // file takes to load.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_CLEARALL);
     setUtf8(utf8);
-    if (!bytes.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    if (!bytes.isEmpty()) {
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    }
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);

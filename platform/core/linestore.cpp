@@ -26,25 +26,28 @@ LineBreak detectLineBreak(const QByteArray &data)
 
 void normalizeLineBreaksInPlace(QByteArray &data)
 {
-    if (!data.contains('\r')) {
-        if (data.endsWith('\n'))
-            data.chop(1);
-        return;
-    }
-    char *dst = data.data();
-    const char *src = dst;
-    const char *end = src + data.size();
-    while (src < end) {
-        const char c = *src++;
-        if (c == '\r') {
+    const char *cr = static_cast<const char *>(std::memchr(data.constData(), '\r', size_t(data.size())));
+    if (cr) {
+        // Moves the text between CRs down over the LFs that followed them.
+        char *base = data.data();
+        const char *end = base + data.size();
+        char *dst = base + (cr - data.constData());
+        const char *src = dst;
+        while (src < end) {
+            // *src is a CR here.
             *dst++ = '\n';
+            ++src;
             if (src < end && *src == '\n')
                 ++src;
-        } else {
-            *dst++ = c;
+            const char *next = static_cast<const char *>(std::memchr(src, '\r', size_t(end - src)));
+            const char *stop = next ? next : end;
+            if (dst != src)
+                std::memmove(dst, src, size_t(stop - src));
+            dst += stop - src;
+            src = stop;
         }
+        data.truncate(dst - base);
     }
-    data.truncate(dst - data.constData());
     if (data.endsWith('\n'))
         data.chop(1);
 }

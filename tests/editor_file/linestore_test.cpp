@@ -175,16 +175,18 @@ TEST_F(LineStoreTest, SaveThatFailsPartWayKeepsTheOldFile)
     dialogs.messages.clear();
 
     // Writes past 64 KiB fail as on a full disk (EFBIG instead of ENOSPC).
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ui()->miSave->trigger();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldSignal);
-
+    const auto onAFullDisk = [](QAction *command) {
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        command->trigger();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+    };
+    onAFullDisk(ui()->miSave);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QString message = dialogs.messages[0].text;
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ")))
@@ -197,6 +199,14 @@ TEST_F(LineStoreTest, SaveThatFailsPartWayKeepsTheOldFile)
     EXPECT_TRUE(ui()->tbSave->isEnabled());
     EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("before"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("script.pwn - Quillo"));
+
+    // A Close whose save fails ends there too, keeping the text.
+    dialogs.messageAnswers = {platform::mrYes};
+    onAFullDisk(ui()->miClose);
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(CurrentFile, path);
+    EXPECT_EQ(ui()->moCode->documentBytes().size(), (1 << 20) + old.size() - 2);
+    EXPECT_EQ(contents(path), old);
 
     // With room again the same save goes through.
     ui()->miSave->trigger();
