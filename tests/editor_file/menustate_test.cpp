@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <functional>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +116,69 @@ TEST_F(MenuStateTest, ShortcutsFollowTheSameTest)
     ASSERT_TRUE(CurrentFile.isEmpty());
     press(&w);
     check(false, "after close");
+}
+
+TEST_F(MenuStateTest, EditCommands)
+{
+    TfmMain &w = start();
+    struct Case {
+        const char *name;
+        QAction *(*item)(Ui::TfmMain *);
+        bool select;            // "def" selected, else the caret after "abc"
+        QString clipboard;
+        QString text;           // afterwards
+        QString clipboardAfter;
+        bool modifies;
+    };
+    using U = Ui::TfmMain;
+    const Case cases[] = {
+        {"cut", [](U *u) { return u->miCut; }, true, QStringLiteral("c"), QStringLiteral("abc "), QStringLiteral("def"), true},
+        {"cut, nothing selected", [](U *u) { return u->piCut; }, false, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("c"), false},
+        {"copy", [](U *u) { return u->piCopy; }, true, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("def"), false},
+        {"copy, nothing selected", [](U *u) { return u->miCopy; }, false, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("c"), false},
+        {"paste over the selection", [](U *u) { return u->miPaste; }, true, QStringLiteral("XY"), QStringLiteral("abc XY"), QStringLiteral("XY"), true},
+        {"paste at the caret", [](U *u) { return u->piPaste; }, false, QStringLiteral("XY"), QStringLiteral("abcXY def"), QStringLiteral("XY"), true},
+        {"paste, empty clipboard", [](U *u) { return u->miPaste; }, true, QString(), QStringLiteral("abc def"), QString(), false},
+        {"delete", [](U *u) { return u->piDelete; }, true, QStringLiteral("c"), QStringLiteral("abc "), QStringLiteral("c"), true},
+        {"delete, nothing selected", [](U *u) { return u->miDelete; }, false, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("c"), false},
+        {"undo, nothing to undo", [](U *u) { return u->miUndo; }, false, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("c"), false},
+        {"select all", [](U *u) { return u->piSelectAll; }, false, QStringLiteral("c"), QStringLiteral("abc def"), QStringLiteral("c"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messageAnswers = {platform::mrNo};
+        w.miNewClick();
+        ui()->moCode->setLineText(0, QStringLiteral("abc def"));   // no undo step, not modified
+        if (c.select)
+            ui()->moCode->setSelection(0, 4, 0, 7);
+        else
+            ui()->moCode->setCursorPosition(0, 3);
+        if (c.clipboard.isEmpty())
+            QApplication::clipboard()->clear();
+        else
+            QApplication::clipboard()->setText(c.clipboard);
+        c.item(ui())->trigger();
+        EXPECT_EQ(ui()->moCode->text(), c.text);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter);
+        EXPECT_EQ(Modified, c.modifies);
+        EXPECT_EQ(ui()->tbSave->isEnabled(), c.modifies);
+    }
+    EXPECT_EQ(ui()->moCode->selectedText(), QStringLiteral("abc def"));
+
+    // Undo of a typed edit.
+    w.miNewClick();
+    QTest::keyClicks(ui()->moCode, QStringLiteral("typed"));
+    SetStatus(QString());
+    w.SetFileOpenState(true);
+    ui()->piUndo->trigger();
+    EXPECT_TRUE(ui()->moCode->text().isEmpty());
+    EXPECT_TRUE(Modified);
+    EXPECT_TRUE(ui()->tbSave->isEnabled());
+    EXPECT_TRUE(w.statusPanel(0)->text().isEmpty());
+
+    // Select All on an empty text selects nothing.
+    ui()->miSelectAll->trigger();
+    EXPECT_FALSE(ui()->moCode->hasSelectedText());
 }
 
 } // namespace
