@@ -91,8 +91,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(request.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                  : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
-                                                               : QFileDialog::ExistingFile);
+    // Neither dialog insists that a typed name exists; the caller's read reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
     // The system's dialogs ask nothing about existing files; callers ask themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilter(qtFilter(request.filter));
