@@ -105,7 +105,7 @@ bool TextFile::atEnd()
 
 bool TextFile::readLine(QByteArray &line)
 {
-    line.clear();
+    line.resize(0);   // keeps the buffer for the next line
     if (m_fd < 0)
         return fail(QStringLiteral("read"), QStringLiteral("the file is not open"));
     for (;;) {
