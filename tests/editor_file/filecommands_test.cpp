@@ -154,17 +154,17 @@ TEST_F(FileCommandsTest, NewTextAndTemplate)
     EXPECT_EQ(contents(saved), QByteArray("n\n"));
 
     // With one: its text and line breaks, still untitled and unmodified.
-    writeFile(QStringLiteral("program/new.pwn"), "#include <a_samp>\r\rmain()\r");
+    writeFile(QStringLiteral("program/new.pwn"), "#include <corvane>\r\rmain()\r");
     w.miNewClick();
     EXPECT_EQ(CurrentFile, QStringLiteral("Untitled"));
-    EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("#include <a_samp>\n\nmain()"));
+    EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("#include <corvane>\n\nmain()"));
     expectState("template", QStringLiteral("Untitled - Quillo"), true);
     const QString second = root() + QStringLiteral("/t.pwn");
     dialogs.fileAnswers.push_back(second);
     w.miSaveClick();
     EXPECT_EQ(dialogs.files.back().fileName, QStringLiteral("Untitled"));
-    EXPECT_EQ(contents(second), QByteArray("#include <a_samp>\r\rmain()\r"));
-    EXPECT_EQ(contents(exeDir + QStringLiteral("new.pwn")), QByteArray("#include <a_samp>\r\rmain()\r"));
+    EXPECT_EQ(contents(second), QByteArray("#include <corvane>\r\rmain()\r"));
+    EXPECT_EQ(contents(exeDir + QStringLiteral("new.pwn")), QByteArray("#include <corvane>\r\rmain()\r"));
 }
 
 TEST_F(FileCommandsTest, TemplateThatCannotBeReadStopsNewAfterClearing)
