@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
 
@@ -245,7 +246,13 @@ int TfmMain::clientHeight() const
 
 void TfmMain::setClientSize(int width, int height)
 {
-    resize(qMax(width, minimumWidth()), qMax(height + menuBar()->sizeHint().height(), minimumHeight()));
+    // No larger than the desktop: a stored size far beyond it would ask for a
+    // window the system cannot back with memory.
+    QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen *desktop = screen())
+        most = desktop->virtualSize().expandedTo(minimumSize());
+    resize(qBound(minimumWidth(), width, most.width()),
+           qBound(minimumHeight(), height + menuBar()->sizeHint().height(), most.height()));
 }
 
 void TfmMain::FormCreate()

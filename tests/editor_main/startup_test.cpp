@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace {
 
@@ -209,3 +210,15 @@ TEST_F(StartupTest, StatusPanels)
 }
 
 } // namespace
+
+TEST_F(StartupTest, StoredSizeBeyondTheDesktopGivesTheDesktopSize)
+{
+    writeSettings("[Display]\nWindowW=100000\nWindowH=100000\nFont_Size=500\n");
+    TfmMain &w = start();
+    w.show();
+    QCoreApplication::processEvents();
+    const QSize desktop = w.screen()->virtualSize();
+    EXPECT_LE(w.width(), desktop.width());
+    EXPECT_LE(w.height(), desktop.height());
+    EXPECT_GE(w.width(), w.minimumWidth());
+}
