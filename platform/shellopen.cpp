@@ -72,6 +72,9 @@ bool shellOpen(const QString &file, const QString &params, const QString &workDi
         if (!found.isEmpty())
             info.setFile(found);
     }
+    // Nothing to open: the opener would only put up an error of its own.
+    if (!info.exists())
+        return false;
     if (info.isFile() && info.isExecutable())
         return QProcess::startDetached(info.absoluteFilePath(), splitParameters(params), workDir);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

@@ -4,6 +4,7 @@
 
 #include "platform/core/inifile.h"
 #include "platform/fileassoc.h"
+#include "urlrecorder.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -324,9 +325,22 @@ TEST_F(OptionsTest, FunctionListToggledTwiceComesBackAsItWas)
 
 TEST_F(OptionsTest, HelpWithoutTheGuideSaysNothing)
 {
+    const UrlRecorder opener;
     start();
     ui()->miHelpTopics->trigger();
     ui()->tbHelpTopics->trigger();
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Not even the desktop's opener gets to complain about the missing file.
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(OptionsTest, HelpOpensTheGuideBesideTheProgram)
+{
+    const UrlRecorder opener;
+    const QString guide = writeFile(QStringLiteral("program/pawn-lang.pdf"), "%PDF-1.4\n");
+    start();
+    ui()->miHelpTopics->trigger();
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
