@@ -69,7 +69,13 @@ void TConfirmReplaceDialog::reject()
 void TConfirmReplaceDialog::Prepare(TRect rect, int X, int Y1, int Y2, const QString &search)
 {
     ui->lblConfirmation->setText(tr("Replace this occurence of \"%1\"?").arg(search));
-    move(placement(rect, X, Y1, Y2, frameGeometry().size()));
+    QSize outer = frameGeometry().size();
+    // A window never shown has no frame yet; the window the user works in has the
+    // same decorations, and leaving them out would put the dialog over the line.
+    const QWidget *active = QApplication::activeWindow();
+    if (outer == size() && active && active != this)
+        outer += active->frameGeometry().size() - active->size();
+    move(placement(rect, X, Y1, Y2, outer));
 }
 
 QPoint TConfirmReplaceDialog::placement(const TRect &rect, int X, int Y1, int Y2, QSize dialog)

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -254,6 +255,21 @@ TEST(ConfirmReplace, PrepareAsksAndPlaces)
     }
     delete d;
     EXPECT_EQ(ConfirmReplaceDialog, nullptr);
+}
+
+TEST(ConfirmReplace, AFreshDialogStandsClearOfTheLineAboveIt)
+{
+    // The frame of a dialog never shown yet is not known; it must still not cover the line.
+    QWidget owner;
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    auto *d = new TConfirmReplaceDialog;
+    d->Prepare({100, 100, 900, 700}, 200, 600, 616, QStringLiteral("x"));
+    d->show();
+    EXPECT_EQ(d->frameGeometry().top() + d->frameGeometry().height() + 4, 600);
+    EXPECT_EQ(d->frameGeometry().left(), 200);
+    delete d;
 }
 
 } // namespace
