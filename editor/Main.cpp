@@ -332,7 +332,8 @@ void TfmMain::FormCloseQuery(bool &CanClose)
 void TfmMain::FormClose()
 {
     platform::TIniFile ini(platform::exeDir() + QStringLiteral("settings.ini"));
-    ini.writeBool(QStringLiteral("Display"), QStringLiteral("WindowMax"), isMaximized());
+    // A window minimised from the maximised state keeps both flags; minimised is not maximised.
+    ini.writeBool(QStringLiteral("Display"), QStringLiteral("WindowMax"), isMaximized() && !isMinimized());
     QRect bounds = geometry();
     QPoint topLeft = pos();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {

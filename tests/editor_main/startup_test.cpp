@@ -222,3 +222,32 @@ TEST_F(StartupTest, StoredSizeBeyondTheDesktopGivesTheDesktopSize)
     EXPECT_LE(w.height(), desktop.height());
     EXPECT_GE(w.width(), w.minimumWidth());
 }
+
+TEST_F(StartupTest, ClosingMaximisedOrMinimisedStoresTheNormalBounds)
+{
+    struct Case {
+        const char *name;
+        Qt::WindowStates state;
+        const char *windowMax;
+    } cases[] = {
+        {"maximised", Qt::WindowMaximized, "1"},
+        {"minimised", Qt::WindowMinimized, "0"},
+        {"minimised from maximised", Qt::WindowMaximized | Qt::WindowMinimized, "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings("[Display]\nWindowX=30\nWindowY=40\nWindowW=500\nWindowH=300\n");
+        TfmMain &w = start();
+        w.show();
+        QCoreApplication::processEvents();
+        w.setWindowState(c.state);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(setting("Display", "WindowMax"), QString::fromLatin1(c.windowMax));
+        EXPECT_EQ(setting("Display", "WindowX"), QStringLiteral("30"));
+        EXPECT_EQ(setting("Display", "WindowY"), QStringLiteral("40"));
+        EXPECT_EQ(setting("Display", "WindowW"), QStringLiteral("500"));
+        EXPECT_EQ(setting("Display", "WindowH"), QStringLiteral("300"));
+        window.reset();
+    }
+}
