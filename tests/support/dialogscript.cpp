@@ -1,5 +1,18 @@
 #include "dialogscript.h"
 
+namespace {
+// The next scripted answer; none left answers "cancelled".
+template <class T>
+std::optional<T> takeFront(std::deque<std::optional<T>> &answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    std::optional<T> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+} // namespace
+
 DialogScript::DialogScript()
 {
     message = [this](const platform::MessageRequest &r) {
@@ -10,29 +23,17 @@ DialogScript::DialogScript()
         messageAnswers.pop_front();
         return a;
     };
-    file = [this](const platform::FileDialogRequest &r) -> std::optional<QString> {
+    file = [this](const platform::FileDialogRequest &r) {
         files.push_back(r);
-        if (fileAnswers.empty())
-            return std::nullopt;
-        auto a = fileAnswers.front();
-        fileAnswers.pop_front();
-        return a;
+        return takeFront(fileAnswers);
     };
-    input = [this](const platform::InputRequest &r) -> std::optional<QString> {
+    input = [this](const platform::InputRequest &r) {
         inputs.push_back(r);
-        if (inputAnswers.empty())
-            return std::nullopt;
-        auto a = inputAnswers.front();
-        inputAnswers.pop_front();
-        return a;
+        return takeFront(inputAnswers);
     };
-    font = [this](const QFont &f) -> std::optional<QFont> {
+    font = [this](const QFont &f) {
         fonts.push_back(f);
-        if (fontAnswers.empty())
-            return std::nullopt;
-        auto a = fontAnswers.front();
-        fontAnswers.pop_front();
-        return a;
+        return takeFront(fontAnswers);
     };
     modal = [this](QDialog &d) {
         modals.push_back(d.objectName());
