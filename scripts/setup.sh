@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation shared-mime-info desktop-file-utils xdg-utils
+    qt6-translations-l10n
 )
 
 missing=()

@@ -1,12 +1,16 @@
 #include "Unit7.h"
 #include "ui_Unit7.h"
+#include "toolapp.h"
 
 #include "platform/errorhandler.h"
+#include "platform/core/codepage.h"
 #include "platform/jpegimage.h"
 #include "tool/logic/collation.h"
-#include "tool/logic/cp1251.h"
+#include "tool/logic/memonote.h"
 #include "tool/logic/sections.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -33,6 +37,14 @@ public:
     }
 };
 
+// The window is a plain widget, which assistive technology would take for a filler.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TForm7") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 // The I/O check after every open, read and close of data.ttl.
 void checkIo(bool ok, const platform::TextFile &file)
 {
@@ -46,7 +58,10 @@ TForm7::TForm7(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm7>())
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
+    setWindowIcon(toolIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A memo's tab stops stand eight average characters apart.
@@ -104,8 +119,7 @@ void TForm7::setupInteriors()
 
 void TForm7::setupColors()
 {
-    // The resource lives in a static library: pull it in explicitly.
-    Q_INIT_RESOURCE(Unit7);
+    toolIcon();   // pulls in the library's resources
     QFile resource(QStringLiteral(":/tool/colors.jpg"));
     if (!resource.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("The colour chart is missing from the program."));
@@ -189,10 +203,15 @@ void TForm7::ReadSection(const QByteArray &marker)
     ui->Tutorial->clear();
 
     QByteArrayList body;
-    const SectionRead result = readSection(DataFile, marker, body);
-    // Lines copied before a failure stay shown.
-    if (!body.isEmpty()) {
-        ui->Tutorial->setPlainText(decodeWindows1251(body.join('\n')));
+    qsizetype omitted = 0;
+    const SectionRead result = readSection(DataFile, marker, body, &omitted);
+    // Lines copied before a failure stay shown. What a memo cannot show quickly was
+    // read past; a last line says how much.
+    if (!body.isEmpty() || omitted > 0) {
+        QString text = platform::CodePage::forNumber(1251).decode(body.join('\n'));
+        if (omitted > 0)
+            text += (body.isEmpty() ? QString() : QStringLiteral("\n")) + omittedNote(omitted);
+        ui->Tutorial->setPlainText(text);
         QTextCursor cursor = ui->Tutorial->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::StartOfBlock);

@@ -3,9 +3,11 @@
 #include "Unit7.h"
 #include "ui_Unit7.h"
 
+#include "platform/core/memolimit.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "tool/logic/mapconvert.h"
+#include "tool/logic/memonote.h"
 #include "tool/logic/pickup.h"
 
 namespace {
@@ -101,7 +103,13 @@ void TForm7::Button16Click()
     MapConversion result;
     const std::optional<QString> failure = convertMapFile(path, result);
     // Lines converted before a failed read stay shown, and so does the warning they earned.
-    ui->Objects->setUtf8Text(displayUtf8(result.text));
+    // The memo gets what it can show quickly, and a last line says how much was left out.
+    QByteArray shown = result.text;
+    const qsizetype omitted = platform::limitForMemo(shown);
+    shown = displayUtf8(shown);
+    if (omitted > 0)
+        shown += (shown.isEmpty() ? "" : "\n") + omittedNote(omitted).toUtf8();
+    ui->Objects->setUtf8Text(shown);
     ui->Label14->setVisible(result.overLimit());
     ui->Label15->setVisible(result.overLimit());
     if (failure)

@@ -1,6 +1,7 @@
 // The companion tool's program block.
 
 #include "Unit7.h"
+#include "toolapp.h"
 
 #include "platform/errorhandler.h"
 
@@ -11,6 +12,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::setApplicationTitle(ToolTitle);
+    QApplication::setWindowIcon(toolIcon());
+    const std::unique_ptr<QTranslator> qtRussian = loadQtRussian();
+    if (qtRussian)
+        QApplication::installTranslator(qtRussian.get());
     // The form's Windows fonts, where they are not installed, by the families nearest
     // in width; fontconfig alone would choose much wider ones that the controls clip.
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the editor's pictures: the ten 16x16 toolbar pictures (toolbar-0..9.png,
-in the toolbar's order) and the two 48x48 icons (quillo.png, the program's own,
-and script.png, for script files). Needs only the standard library.
+"""Draws the programs' pictures: the editor's ten 16x16 toolbar pictures
+(toolbar-0..9.png, in the toolbar's order) and its two 48x48 icons (quillo.png,
+the program's own, and script.png, for script files), and the companion tool's
+chess-pawn icon in 48, 32 and 16 pixels (tool/art/pawn-N.png). Needs only the
+standard library.
 
 Run from anywhere: python3 editor/art/drawart.py
 """
@@ -344,8 +346,39 @@ def script_icon():
     return cv
 
 
+def pawn(cv, s):
+    """A chess pawn standing on the floor of a 48-unit square scaled by `s`."""
+    def body(x, y):
+        # Sides that curve in under the collar and flare out towards the foot.
+        if not (21 * s <= y <= 36 * s):
+            return False
+        t = (y / s - 21) / 15.0
+        return abs(x / s - 24) <= 3.2 + 7.3 * t ** 2.2
+    shape = union(circle(24 * s, 13 * s, 6.6 * s), rounded(15.5 * s, 19.2 * s, 32.5 * s, 23 * s, 1.8 * s), body,
+                  rounded(12.5 * s, 33.5 * s, 35.5 * s, 37.5 * s, 1.6 * s),
+                  rounded(10 * s, 36.5 * s, 38 * s, 42 * s, 2.0 * s))
+    outlined(cv, shape, vgrad(hexrgb('fffaf0'), hexrgb('d9c9a3'), 6 * s, 42 * s), hexrgb('3b2a12'),
+             max(1.0, 1.6 * s))
+    # A highlight on the head, as light from the upper left.
+    cv.fill(circle(21.6 * s, 10.6 * s, 2.2 * s), hexrgb('ffffff', 170))
+
+
+def tool_icon(size):
+    s = size / 48.0
+    cv = Canvas(size)
+    cv.fill(rounded(2 * s, 2 * s, 46 * s, 46 * s, 9 * s), GREEN_DARK)
+    cv.fill(rounded(3 * s, 3 * s, 45 * s, 45 * s, 8 * s), vgrad(hexrgb('49b457'), GREEN, 3 * s, 45 * s))
+    pawn(cv, s)
+    return cv
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    tool_art = os.path.join(here, '..', '..', 'tool', 'art')
+    os.makedirs(tool_art, exist_ok=True)
+    for size in (48, 32, 16):
+        with open(os.path.join(tool_art, 'pawn-%d.png' % size), 'wb') as f:
+            f.write(tool_icon(size).png())
     for i, cv in enumerate(toolbar()):
         with open(os.path.join(here, 'toolbar-%d.png' % i), 'wb') as f:
             f.write(cv.png())

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,17 +42,28 @@ bool TextFile::open(const QString &path)
         return fail(QStringLiteral("open"), QStringLiteral("the file is already open"));
     m_path = path;
     const QByteArray native = QFile::encodeName(path);
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer; anything but a
+    // regular file is refused before the first read, so neither a FIFO nor a device
+    // such as /dev/zero can block the program or flood its memory.
     int fd;
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(QStringLiteral("open"), systemReason(errno));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    QString refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = systemReason(errno);
+    else if (S_ISDIR(st.st_mode))
+        refusal = systemReason(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        refusal = QStringLiteral("not a regular file");
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refusal = systemReason(errno);
+    if (!refusal.isEmpty()) {
         ::close(fd);
-        return fail(QStringLiteral("open"), systemReason(code));
+        return fail(QStringLiteral("open"), refusal);
     }
     m_fd = fd;
     m_buffer.resize(ChunkSize);
@@ -105,9 +118,24 @@ bool TextFile::atEnd()
 
 bool TextFile::readLine(QByteArray &line)
 {
+    return readLine(line, std::numeric_limits<qsizetype>::max(), nullptr);
+}
+
+bool TextFile::readLine(QByteArray &line, qsizetype maxKeep, qsizetype *dropped)
+{
     line.resize(0);   // keeps the buffer for the next line
+    qsizetype skipped = 0;
+    if (dropped)
+        *dropped = 0;
     if (m_fd < 0)
         return fail(QStringLiteral("read"), QStringLiteral("the file is not open"));
+    // Takes up to `count` bytes of the line into `line` and counts the rest.
+    const auto take = [&](const char *start, qsizetype count) {
+        const qsizetype keep = std::min(count, maxKeep - line.size());
+        line.append(start, keep);
+        if (keep < count)
+            skipped += count - keep - std::count(start + keep, start + count, '\r');
+    };
     for (;;) {
         if (m_pos == m_len) {
             if (m_eof)
@@ -119,17 +147,19 @@ bool TextFile::readLine(QByteArray &line)
         const char *start = m_buffer.constData() + m_pos;
         const auto *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(m_len - m_pos)));
         if (!lf) {
-            line.append(start, m_len - m_pos);
+            take(start, m_len - m_pos);
             m_pos = m_len;
             continue;
         }
-        line.append(start, lf - start);
+        take(start, lf - start);
         m_pos += lf - start + 1;
         break;
     }
     // Every CR is dropped: the one before an LF ends the line with it, any other stands alone.
     if (line.contains('\r'))
         line.removeIf([](char c) { return c == '\r'; });
+    if (dropped)
+        *dropped = skipped;
     return true;
 }
 

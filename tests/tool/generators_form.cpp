@@ -3,6 +3,7 @@
 
 #include "toolfixture.h"
 
+#include "platform/core/memolimit.h"
 #include "platform/linememo.h"
 #include "tool/logic/pickup.h"
 
@@ -201,11 +202,26 @@ TEST_F(Generators, AMissingOrUnreadableMapShowsTheFailureAndKeepsTheCount)
     EXPECT_EQ(count(), QStringLiteral("Найдено 151 объектов"));
 }
 
-TEST_F(Generators, EightBitValuesShowAsWesternText)
+TEST_F(Generators, EightBitValuesShowAsWindows1251)
 {
     QByteArray block = WorkedBlock;
-    block.replace("3095", "\xe9t\xe9");
+    block.replace("3095", "\xe4\xee\xec");   // "дом" in Windows-1251
     choose(writeMap(block));
     click("Button16");
-    EXPECT_TRUE(objects().startsWith(QStringLiteral("CreateObject(\u00e9t\u00e9, 2411.9,"))) << objects().toStdString();
+    EXPECT_TRUE(objects().startsWith(QStringLiteral("CreateObject(\u0434\u043e\u043c, 2411.9,"))) << objects().toStdString();
+}
+
+TEST_F(Generators, AHugeValueIsCutInTheMemoWhichSaysHowMuchWasLeftOut)
+{
+    QByteArray block = WorkedBlock;
+    const qsizetype size = 1 << 20;
+    block.replace("3095", QByteArray(size, '7'));
+    choose(writeMap(block));
+    click("Button16");
+    const QStringList lines = objects().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("CreateObject(") + QString(platform::MemoMaxLineBytes - 13, QLatin1Char('7')));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("не показано"))) << lines[1].toStdString();
+    // Only the display is cut: the conversion itself counted the object.
+    EXPECT_EQ(count(), QStringLiteral("Найдено 1 объектов"));
 }

@@ -205,10 +205,11 @@ TEST(ConvertMapFile, AFileThatCannotBeOpenedGivesItsFailure)
     EXPECT_EQ(result.count, 0);
 }
 
-TEST(DisplayUtf8, KeepsUtf8AndReadsOtherBytesAsWestern)
+TEST(DisplayUtf8, KeepsUtf8AndReadsOtherBytesAsWindows1251)
 {
     EXPECT_EQ(displayUtf8("a\nb \xc3\xa9"), QByteArray("a\nb \xc3\xa9"));
-    EXPECT_EQ(displayUtf8("\xe9\x80"), QStringLiteral("\u00e9\u20ac").toUtf8());
+    // Not Latin-1: 0x88 is the euro sign and 0xE9 "й"; 0x98, undefined, still shows as a character.
+    EXPECT_EQ(displayUtf8("\x88\xe9\x98"), QStringLiteral("\u20ac\u0439\u0098").toUtf8());
 }
 
 TEST(Pickup, TableMapsListIndexesToModelIds)

@@ -5,7 +5,10 @@
 
 #include "tool/logic/sections.h"
 
+#include <QLocale>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +62,47 @@ TEST(DataFileSections, ReadOneSectionByItsMarker)
         QByteArrayList body;
         EXPECT_EQ(readSection(file, c.marker, body), c.result);
         EXPECT_EQ(body, c.body);
+    }
+}
+
+TEST(DataFileSections, KeepsWhatTheMemoShowsAndCountsTheRest)
+{
+    struct LimitCase {
+        const char *name;
+        QByteArray file;
+        SectionLimit limit;
+        QByteArrayList body;
+        qsizetype omitted;
+    };
+    const QByteArray huge(200000, 'x');
+    const LimitCase cases[] = {
+        {"within the limits", "==TDM==\nabc\nde\n==========\n", {100, 10}, {"abc", "de"}, 0},
+        {"a long line loses its end", "==TDM==\nabcdefgh\nxy\n==========\n", {100, 4}, {"abcd", "xy"}, 4},
+        {"the CRs of a cut end are not counted", "==TDM==\nab\rcd\r\n==========\n", {100, 2}, {"ab"}, 2},
+        // 3 + LF + 3 = 7 bytes kept; "ghi" and its line break, then "jk" and its, are left out.
+        {"the body stops at its size", "==TDM==\nabc\ndef\nghi\njk\n==========\n", {7, 10}, {"abc", "def"}, 7},
+        {"the last kept line is cut to fit", "==TDM==\nabc\ndefgh\n==========\n", {6, 10}, {"abc", "de"}, 3},
+        {"an end line after the limit still ends", "==TDM==\nabc\n" + huge + "\n==========\n==TDM==\n", {3, 3},
+         {"abc"}, huge.size() + 1},
+        {"a huge line before the marker is read past", huge + "\n==TDM==\na\n==========\n", {100, 10}, {"a"}, 0},
+        {"a huge line of equals signs is body text", "==TDM==\n" + QByteArray(50, '=') + "\n==========\n",
+         {100, 10}, {"=========="}, 40},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.ttl"));
+    for (const LimitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        platform::TextFile file;
+        ASSERT_TRUE(file.open(path));
+        QByteArrayList body;
+        qsizetype omitted = -1;
+        EXPECT_EQ(readSection(file, "==TDM==", body, &omitted, c.limit), SectionRead::Complete);
+        EXPECT_EQ(body, c.body);
+        EXPECT_EQ(omitted, c.omitted);
     }
 }
 
@@ -126,6 +170,42 @@ TEST_F(ToolWindow, ALongSectionShowsItsEnd)
     auto *memo = find<QPlainTextEdit>("Tutorial");
     EXPECT_EQ(memo->blockCount(), 500);
     EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+}
+
+TEST_F(ToolWindow, AHugeOneLineSectionShowsItsStartAndHowMuchWasLeftOut)
+{
+    const qsizetype size = 8 << 20;
+    writeData("==SOUNDS==\n" + QByteArray(size, '\xe0') + "\n==========\n==SERVER==\nserver\n==========\n");
+    open();
+    click("Button4");
+    const QStringList lines = memoText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QString(platform::MemoMaxLineBytes, QChar(0x0430)));   // "а" in Windows-1251
+    // The memo gives its no-break spaces back as plain ones.
+    const QString count = QLocale(QLocale::Russian).toString(qlonglong(size - platform::MemoMaxLineBytes));
+    EXPECT_TRUE(lines[1].contains(QString(count).replace(QChar(0xA0), QLatin1Char(' ')))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("не показано"))) << lines[1].toStdString();
+    // The file stays usable: the next section is read from the top as always.
+    click("Button8");
+    EXPECT_EQ(memoText(), QStringLiteral("server"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ToolWindow, ADataFileThatIsNoRegularFileIsRefusedAtStart)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &target : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(dataPath());
+        ASSERT_TRUE(QFile::link(target, dataPath()));
+        dialogs.messages.clear();
+        open();   // neither blocks on the pipe nor reads the device
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].contains(QStringLiteral("not a regular file"))) << errors()[0].toStdString();
+        EXPECT_TRUE(errors()[0].contains(QStringLiteral("data.ttl"))) << errors()[0].toStdString();
+        form.reset();
+    }
 }
 
 TEST_F(ToolWindow, AFileEndingEarlyShowsWhatWasCopiedAndStartsAgainAtTheTop)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct LineCase {
@@ -96,4 +98,61 @@ TEST_F(TextFileTest, ReportsEveryFailedStep)
     EXPECT_TRUE(file.isOpen());
     EXPECT_TRUE(file.close());
     EXPECT_FALSE(file.close());
+}
+
+TEST_F(TextFileTest, RefusesWhatIsNoRegularFile)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        platform::TextFile file;
+        EXPECT_FALSE(file.open(path));   // returns at once, with no writer on the pipe
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_TRUE(file.errorString().contains(path)) << file.errorString().toStdString();
+        EXPECT_TRUE(file.errorString().contains(QStringLiteral("not a regular file")))
+            << file.errorString().toStdString();
+    }
+    // A link to a regular file is that file; its reads block as usual (no O_NONBLOCK left).
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(write("a\nb\n"), link));
+    platform::TextFile file;
+    ASSERT_TRUE(file.open(link));
+    QByteArray line;
+    ASSERT_TRUE(file.readLine(line));
+    EXPECT_EQ(line, "a");
+}
+
+TEST_F(TextFileTest, ACappedReadKeepsTheStartAndCountsTheRest)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qsizetype keep;
+        QByteArrayList lines;
+        QList<qsizetype> dropped;
+    } cases[] = {
+        {"short lines whole", "ab\ncd\n", 5, {"ab", "cd"}, {0, 0}},
+        {"exactly the cap", "abcde\n", 5, {"abcde"}, {0}},
+        {"cut lines", "abcdefg\nxyz\n", 2, {"ab", "xy"}, {5, 1}},
+        {"CRs are not counted", "ab\r\rcd\r\nx\n", 2, {"ab", "x"}, {2, 0}},
+        {"a line across chunks", big(200000, 'q') + "\nz", 3, {"qqq", "z"}, {200000 - 3, 0}},
+        {"nothing kept", "abc\n", 0, {""}, {3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TextFile file;
+        ASSERT_TRUE(file.open(write(c.bytes)));
+        QByteArrayList got;
+        QList<qsizetype> dropped;
+        QByteArray line;
+        qsizetype d = -1;
+        while (!file.atEnd()) {
+            ASSERT_TRUE(file.readLine(line, c.keep, &d));
+            got << line;
+            dropped << d;
+        }
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(dropped, c.dropped);
+    }
 }

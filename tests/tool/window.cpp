@@ -4,8 +4,14 @@
 #include "toolfixture.h"
 
 #include "tool/logic/collation.h"
+#include "toolapp.h"
 
+#include <QAccessible>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -236,4 +242,44 @@ TEST_F(ToolWindow, ColourChartIsTheDecodedPictureOfTheSwatches)
         EXPECT_NEAR(got.green(), want.green(), 12) << "swatch " << s.id;
         EXPECT_NEAR(got.blue(), want.blue(), 12) << "swatch " << s.id;
     }
+}
+
+TEST_F(ToolWindow, ShowsThePawnIconAndReportsItselfAsAWindow)
+{
+    open();
+    const QIcon icon = form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48})
+        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+    EXPECT_EQ(icon.availableSizes().size(), 3);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Quillo Tool v.1.1"));
+}
+
+TEST(ToolTranslations, QtDialogsSpeakRussianWhateverTheLocale)
+{
+    // The tests run under the C locale; the tool asks for Russian by name.
+    const std::unique_ptr<QTranslator> russian = loadQtRussian();
+    ASSERT_NE(russian, nullptr) << "qt6-translations-l10n is not installed";
+    QCoreApplication::installTranslator(russian.get());
+    const auto removeAfter = qScopeGuard([&] { QCoreApplication::removeTranslator(russian.get()); });
+
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const auto caption = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove(QLatin1Char('&')); };
+    EXPECT_EQ(caption(QMessageBox::Cancel), QStringLiteral("Отмена"));
+    EXPECT_EQ(caption(QMessageBox::Yes), QStringLiteral("Да"));
+    EXPECT_EQ(caption(QMessageBox::No), QStringLiteral("Нет"));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(lookIn, nullptr);
+    const QString text = lookIn->text();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; }))
+        << text.toStdString();
 }

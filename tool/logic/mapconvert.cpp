@@ -1,5 +1,6 @@
 #include "mapconvert.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/textfile.h"
 
 #include <QByteArrayView>
@@ -27,14 +28,6 @@ QByteArrayView skip(QByteArrayView line, qsizetype count)
 {
     return line.size() > count ? line.sliced(count) : QByteArrayView();
 }
-
-// Windows-1252's characters for 0x80..0x9F; the five it leaves undefined map to the C1 controls.
-const char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 } // namespace
 
@@ -103,12 +96,7 @@ private:
 
 std::optional<QString> convertMapFile(const QString &path, MapConversion &result)
 {
-    // A pipe or a device would block the open or never end; only plain files and
-    // folders (which the open refuses) go to the reader.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return QStringLiteral("Unable to open %1: not a regular file").arg(path);
-
+    // The reader refuses a pipe or a device, which would block the open or never end.
     platform::TextFile file;   // closed by its destructor on every path
     if (!file.open(path)) {
         if (!QFileInfo::exists(path))
@@ -118,7 +106,7 @@ std::optional<QString> convertMapFile(const QString &path, MapConversion &result
     // The lines are shorter than the blocks they come from: room for the file's size,
     // within reason, saves growing the text over and over on a large map.
     constexpr qint64 ReserveLimit = qint64(256) << 20;
-    result.text.reserve(result.text.size() + qsizetype(std::min(info.size(), ReserveLimit)));
+    result.text.reserve(result.text.size() + qsizetype(std::min(QFileInfo(path).size(), ReserveLimit)));
     MapFileReader reader(file);
     if (!convertMap(reader, result))
         return file.errorString();
@@ -132,13 +120,7 @@ QByteArrayList MapConversion::lines() const
 
 QByteArray displayUtf8(const QByteArray &text)
 {
-    if (QByteArrayView(text).isValidUtf8())
+    if (platform::isUtf8(text))
         return text;
-    QString wide(text.size(), Qt::Uninitialized);
-    QChar *out = wide.data();
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
-    }
-    return wide.toUtf8();
+    return platform::CodePage::forNumber(1251).decode(text).toUtf8();
 }

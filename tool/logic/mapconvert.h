@@ -40,5 +40,6 @@ bool convertMap(MapLineReader &reader, MapConversion &result);
 // `result` then holds the blocks accepted before it.
 std::optional<QString> convertMapFile(const QString &path, MapConversion &result);
 
-// `text` as UTF-8 for display: itself when it is valid UTF-8, else read as Western 8-bit.
+// `text` as UTF-8 for display: itself when it is valid UTF-8, else read as Windows-1251,
+// the code page of the tool's Russian users.
 QByteArray displayUtf8(const QByteArray &text);
