@@ -1,9 +1,11 @@
 // Capturing a compiler's output, against touching the same amount of fresh
 // memory in the same run (vs_fresh_memory: capture time / touch time, at most
 // 1.5 wanted) and against cat reading the same bytes through a pipe
-// (speed_vs_cat). The capture holds only what the output window shows
-// (MemoMaxBytes), so it is measured twice: an output of exactly that size, all
-// kept, and a 100 MB output whose rest is read and counted (the drain).
+// (speed_vs_cat); output_vs_fresh_memory leaves out the cost of starting and
+// ending a program, measured as the capture of cat printing nothing. The
+// capture holds only what the output window shows (MemoMaxBytes), so it is
+// measured twice: an output of exactly that size, all kept, and a 100 MB output
+// whose rest is read and counted (the drain).
 // memory_per_output_byte: peak resident growth / output size.
 #include "platform/core/memolimit.h"
 #include "platform/core/process.h"
@@ -146,11 +148,19 @@ void BM_CaptureCompilerOutput(benchmark::State &state)
 {
     const qint64 size = state.range(0);
     const QStringList command{QStringLiteral("/bin/cat"), output(size).file};
-    std::vector<double> capture, touch, cat;
+    const QStringList nothing{QStringLiteral("/bin/cat"), QStringLiteral("/dev/null")};
+    std::vector<double> capture, touch, cat, start;
     for (auto _ : state) {
         state.PauseTiming();
         touch.push_back(touchFreshMemory(size));
         cat.push_back(catThroughPipe(size));
+        {
+            QByteArray none;
+            qsizetype omitted = 0;
+            const auto begin = std::chrono::steady_clock::now();
+            platform::RunCaptured(nothing, QString(), none, omitted);
+            start.push_back(seconds(begin));
+        }
         state.ResumeTiming();
         QByteArray text;
         qsizetype omitted = 0;
@@ -163,6 +173,8 @@ void BM_CaptureCompilerOutput(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["vs_fresh_memory"] = median(capture) / median(touch);
+    // Starting and ending a program costs the same for any output; without it:
+    state.counters["output_vs_fresh_memory"] = (median(capture) - median(start)) / median(touch);
     state.counters["speed_vs_cat"] = median(cat) / median(capture);
     state.counters["memory_per_output_byte"] = double(captureGrowth(command)) / double(size);
 }

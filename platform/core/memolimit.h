@@ -7,7 +7,7 @@
 namespace platform {
 
 // A memo stays quick with at most this many bytes, and no line longer than this.
-constexpr qsizetype MemoMaxBytes = qsizetype(16) << 20;
+constexpr qsizetype MemoMaxBytes = qsizetype(1) << 20;
 constexpr qsizetype MemoMaxLineBytes = qsizetype(64) << 10;
 
 // Cuts `text` (lines separated by LF, CR LF or CR) to what a memo shows quickly:
