@@ -2,6 +2,7 @@
 #include "ui_unitOutput.h"
 
 #include "Main.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
 #include "platform/core/process.h"
 #include "platform/errorhandler.h"
@@ -11,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QStringDecoder>
+#include <QLocale>
 
 namespace {
 
@@ -30,11 +31,16 @@ QString compiledPath(const QString &script)
     return stem + QStringLiteral(".amx");
 }
 
-QString displayText(const QByteArray &bytes)
+// The output as the memo shows it, with a closing line that says how much of it
+// was left out so that the memo stays quick.
+QString displayText(const QByteArray &bytes, qsizetype omitted)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    QString text = platform::decodeMixed(bytes);
+    if (omitted == 0)
+        return text;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        text += QLatin1Char('\n');
+    return text + QStringLiteral("[%1 more bytes of output not shown]").arg(QLocale(QLocale::English).toString(qlonglong(omitted)));
 }
 
 // Copies over an existing file; copying a file onto itself fails and leaves it alone.
@@ -98,12 +104,14 @@ void TfmOutput::FormActivate()
     const QString compiled = compiledPath(CurrentFile);
     const QString scriptName = platform::namePart(CurrentFile);
     SetStatus(QStringLiteral("Compiling '") + scriptName + QStringLiteral("'..."));
+    // The full path: a relative one beginning with "-" would read as a switch.
     const QStringList command{platform::exeDir() + QStringLiteral("pawncc"), QStringLiteral("-;+"),
-                              QStringLiteral("-(+"), CurrentFile};
+                              QStringLiteral("-(+"), QFileInfo(CurrentFile).absoluteFilePath()};
     QByteArray text;
-    if (!platform::RunCaptured(command, folderPart(CurrentFile), text))
+    qsizetype omitted = 0;
+    if (!platform::RunCaptured(command, folderPart(CurrentFile), text, omitted))
         ShowError(QStringLiteral("Unable to execute compiler..."));
-    ui->moOutput->setPlainText(displayText(text));
+    ui->moOutput->setPlainText(displayText(text, omitted));
 
     if (QFileInfo(compiled).isFile()) {
         SetStatus(QStringLiteral("File '") + scriptName + QStringLiteral("' has been compiled to '")

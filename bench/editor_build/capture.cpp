@@ -1,32 +1,41 @@
-// Capturing a compiler that prints 100 MB, against cat reading the same bytes
-// through a pipe. Counters: speed_vs_cat (capture speed / cat speed, at least
-// 0.5 wanted) and memory_per_output_byte (peak resident growth / output size,
-// below 3 wanted).
+// Capturing a compiler's output, against touching the same amount of fresh
+// memory in the same run (vs_fresh_memory: capture time / touch time, at most
+// 1.5 wanted) and against cat reading the same bytes through a pipe
+// (speed_vs_cat); output_vs_fresh_memory leaves out the cost of starting and
+// ending a program, measured as the capture of cat printing nothing. The
+// capture holds only what the output window shows (MemoMaxBytes), so it is
+// measured twice: an output of exactly that size, all kept, and a 100 MB output
+// whose rest is read and counted (the drain).
+// memory_per_output_byte: peak resident growth / output size.
+#include "platform/core/memolimit.h"
 #include "platform/core/process.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 
 extern char **environ;
 
 namespace {
 
-constexpr qint64 kOutputSize = 100 * 1024 * 1024;
+constexpr qint64 kKeptSize = platform::MemoMaxBytes;
+constexpr qint64 kLargeSize = 100 * 1024 * 1024;
 
+// Compiler-like lines, `size` bytes in all.
 struct Output {
     QTemporaryDir dir;
     QString file;
-    Output()
+    explicit Output(qint64 size)
     {
         file = dir.path() + QStringLiteral("/output.txt");
         QFile f(file);
@@ -36,21 +45,41 @@ struct Output {
         for (int i = 0; block.size() < 1024 * 1024; ++i)
             block += "race.pwn(" + QByteArray::number(i) + ") : warning 203: symbol is never used: \"x\"\n";
         block.truncate(1024 * 1024);
-        for (qint64 written = 0; written < kOutputSize; written += block.size())
-            f.write(block);
+        for (qint64 written = 0; written < size; written += block.size())
+            f.write(block.constData(), std::min<qint64>(block.size(), size - written));
     }
 };
 
-Output &output()
+const Output &output(qint64 size)
 {
-    static Output o;
-    return o;
+    static Output kept(kKeptSize);
+    static Output large(kLargeSize);
+    return size == kKeptSize ? kept : large;
+}
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds to write `size` bytes into memory fresh from the system.
+double touchFreshMemory(qint64 size)
+{
+    const auto start = std::chrono::steady_clock::now();
+    void *memory = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        std::abort();
+    std::memset(memory, 'x', size_t(size));
+    benchmark::DoNotOptimize(memory);
+    benchmark::ClobberMemory();
+    ::munmap(memory, size_t(size));
+    return seconds(start);
 }
 
 // Seconds for `cat file | cat > /dev/null`.
-double catThroughPipe()
+double catThroughPipe(qint64 size)
 {
-    const QByteArray command = "cat '" + QFile::encodeName(output().file) + "' | cat > /dev/null";
+    const QByteArray command = "cat '" + QFile::encodeName(output(size).file) + "' | cat > /dev/null";
     char sh[] = "/bin/sh";
     char dashC[] = "-c";
     char *argv[] = {sh, dashC, const_cast<char *>(command.constData()), nullptr};
@@ -60,55 +89,95 @@ double catThroughPipe()
         std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds(start);
 }
 
-double bestCatSeconds()
+// A field of /proc/self/status in bytes.
+qint64 statusBytes(const char *field)
 {
-    static const double best = [] {
-        double b = 1e9;
-        for (int i = 0; i < 5; ++i)
-            b = std::min(b, catThroughPipe());
-        return b;
-    }();
-    return best;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
 }
 
-long peakResidentKiB()
+// Peak resident growth of one capture: the high-water mark is reset first.
+qint64 captureGrowth(const QStringList &command)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const qint64 before = statusBytes("VmRSS:");
+    QByteArray text;
+    qsizetype omitted = 0;
+    platform::RunCaptured(command, QString(), text, omitted);
+    return statusBytes("VmHWM:") - before;
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_TouchFreshMemory(benchmark::State &state)
+{
+    for (auto _ : state)
+        touchFreshMemory(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TouchFreshMemory)->Arg(kKeptSize)->Arg(kLargeSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatThroughPipe(benchmark::State &state)
 {
-    output();
+    output(state.range(0));
     for (auto _ : state)
-        catThroughPipe();
-    state.SetBytesProcessed(state.iterations() * kOutputSize);
+        catThroughPipe(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CatThroughPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatThroughPipe)->Arg(kKeptSize)->Arg(kLargeSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each iteration touches fresh memory, runs cat and captures, in turn, so that
+// the three see the same state of the machine; the counters compare medians.
 void BM_CaptureCompilerOutput(benchmark::State &state)
 {
-    const QStringList command{QStringLiteral("/bin/cat"), output().file};
-    const double cat = bestCatSeconds();
-    const long residentBefore = peakResidentKiB();
-    double best = 1e9;
+    const qint64 size = state.range(0);
+    const QStringList command{QStringLiteral("/bin/cat"), output(size).file};
+    const QStringList nothing{QStringLiteral("/bin/cat"), QStringLiteral("/dev/null")};
+    std::vector<double> capture, touch, cat, start;
     for (auto _ : state) {
+        state.PauseTiming();
+        touch.push_back(touchFreshMemory(size));
+        cat.push_back(catThroughPipe(size));
+        {
+            QByteArray none;
+            qsizetype omitted = 0;
+            const auto begin = std::chrono::steady_clock::now();
+            platform::RunCaptured(nothing, QString(), none, omitted);
+            start.push_back(seconds(begin));
+        }
+        state.ResumeTiming();
         QByteArray text;
+        qsizetype omitted = 0;
         const auto start = std::chrono::steady_clock::now();
-        if (!platform::RunCaptured(command, QString(), text) || text.size() != kOutputSize)
+        if (!platform::RunCaptured(command, QString(), text, omitted) || text.size() + omitted != size
+            || text.size() != std::min(size, kKeptSize))
             state.SkipWithError("capture incomplete");
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        capture.push_back(seconds(start));
         benchmark::DoNotOptimize(text.data());
     }
-    state.SetBytesProcessed(state.iterations() * kOutputSize);
-    state.counters["speed_vs_cat"] = cat / best;
-    state.counters["memory_per_output_byte"] = double(peakResidentKiB() - residentBefore) * 1024.0 / kOutputSize;
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["vs_fresh_memory"] = median(capture) / median(touch);
+    // Starting and ending a program costs the same for any output; without it:
+    state.counters["output_vs_fresh_memory"] = (median(capture) - median(start)) / median(touch);
+    state.counters["speed_vs_cat"] = median(cat) / median(capture);
+    state.counters["memory_per_output_byte"] = double(captureGrowth(command)) / double(size);
 }
-BENCHMARK(BM_CaptureCompilerOutput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CaptureCompilerOutput)->Arg(kKeptSize)->Arg(kLargeSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace
-

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -127,9 +128,11 @@ void pumpMessages()
 
 } // namespace
 
-bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output)
+bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output, qsizetype &omitted,
+                 qsizetype maxBytes, qsizetype maxLine)
 {
     output.clear();
+    omitted = 0;
     if (command.isEmpty())
         return false;
 
@@ -149,17 +152,16 @@ bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray 
 
     // Non-blocking, so that a quiet compiler does not stop the windows painting.
     ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
+    MemoLimiter kept(maxBytes, maxLine);
+    // Virtual room only: pages are taken as the text fills them.
+    kept.reserve(maxBytes + maxLine);
+    const std::unique_ptr<char[]> buffer(new char[kReadSize]);
     QElapsedTimer sincePump;
     sincePump.start();
     for (;;) {
-        // Read straight into the text's free room; it grows geometrically.
-        const qsizetype length = output.size();
-        if (output.capacity() - length < kReadSize)
-            output.reserve(std::max(2 * output.capacity(), length + kReadSize));
-        output.resize(length + kReadSize);
-        const ssize_t n = ::read(readEnd.get(), output.data() + length, size_t(kReadSize));
-        output.resize(length + (n > 0 ? keepChunks(output.data() + length, n) : 0));
+        const ssize_t n = ::read(readEnd.get(), buffer.get(), size_t(kReadSize));
         if (n > 0) {
+            kept.append(buffer.get(), keepChunks(buffer.get(), n));
         } else if (n < 0 && errno == EAGAIN) {
             pollfd ready{readEnd.get(), POLLIN, 0};
             ::poll(&ready, 1, kPumpIntervalMs);
@@ -171,6 +173,9 @@ bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray 
             sincePump.restart();
         }
     }
+    kept.finish();
+    output = kept.takeText();
+    omitted = kept.omitted();
     pumpMessages();
 
     int status = 0;

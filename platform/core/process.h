@@ -1,6 +1,8 @@
 #pragma once
 // A program run hidden with everything it prints captured.
 
+#include "memolimit.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,10 @@ namespace platform {
 // input is ours; it inherits no other descriptor. The output is taken in chunks
 // of at most 255 bytes, each ending at its first zero byte, with window messages
 // handled while reading and while waiting; returns after the program has ended.
+// The pipe is read to its end, but `output` holds only what limitForMemo keeps
+// of the text with `maxBytes` and `maxLine`, and `omitted` counts the rest.
 // False, with `output` empty, when the program could not be started.
-bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output);
+bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output, qsizetype &omitted,
+                 qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes);
 
 } // namespace platform

@@ -3,7 +3,10 @@
 
 #include "ui_Main.h"
 
+#include "platform/core/codepage.h"
+
 #include <QFont>
+#include <QScopeGuard>
 
 namespace {
 
@@ -69,6 +72,8 @@ TEST_F(CompileTest, OutputWindowLayout)
 TEST_F(CompileTest, OutcomeFollowsTheCompiledFile)
 {
     start();
+    platform::setSystemCodePage(1252);
+    const auto restore = qScopeGuard([] { platform::setSystemCodePage(0); });
     struct Case {
         const char *name;
         QString script;

@@ -67,8 +67,10 @@ TEST_F(RunCapturedTest, CapturesBothStreamsAsTheyArrive)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray out = "stale";
-        EXPECT_TRUE(platform::RunCaptured({program(c.body)}, m_dir.path(), out));
+        qsizetype omitted = -1;
+        EXPECT_TRUE(platform::RunCaptured({program(c.body)}, m_dir.path(), out, omitted));
         EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(omitted, 0);
     }
 }
 
@@ -80,13 +82,45 @@ TEST_F(RunCapturedTest, PassesEachArgumentWholeAndRunsInTheFolder)
                            QStringLiteral("$(touch pwned)"), QStringLiteral("x; touch pwned"),
                            QStringLiteral("-leading"), QString()};
     QByteArray out;
-    ASSERT_TRUE(platform::RunCaptured(QStringList{prog} + args, path(QStringLiteral("work dir")), out));
+    qsizetype omitted = 0;
+    ASSERT_TRUE(platform::RunCaptured(QStringList{prog} + args, path(QStringLiteral("work dir")), out, omitted));
     QByteArray expected;
     for (const QString &a : args)
         expected += '[' + a.toUtf8() + "]\n";
     expected += QFile::encodeName(path(QStringLiteral("work dir"))) + '\n';
     EXPECT_EQ(out, expected);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("work dir/pwned"))));
+}
+
+TEST_F(RunCapturedTest, HoldsWhatTheMemoShowsAndDrainsTheRest)
+{
+    // Limits of 1000 bytes and lines of 100: what is kept, what is counted.
+    struct Case {
+        const char *name;
+        QByteArray body;
+        QByteArray expected;
+        qsizetype omitted;
+    };
+    const QByteArray bigLine = "head -c 5000000 /dev/zero | tr '\\0' x";
+    const Case cases[] = {
+        {"a long line loses its end, the next line stays", bigLine + "; printf '\\nerror 017\\n'",
+         QByteArray(100, 'x') + "\nerror 017\n", 5000000 - 100},
+        {"many lines stop at the whole", "i=0; while [ $i -lt 300 ]; do echo 12345678; i=$((i+1)); done",
+         QByteArray("12345678\n").repeated(111) + '1', 300 * 9 - 1000},
+        {"what a zero byte drops is not counted", "printf 'ab\\000cd\\n'", "ab", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The marker is written after the output: the program was never left blocked on a full pipe.
+        const QString done = path(QStringLiteral("done"));
+        QFile::remove(done);
+        QByteArray out;
+        qsizetype omitted = -1;
+        ASSERT_TRUE(platform::RunCaptured({program(c.body + "\n: > done")}, m_dir.path(), out, omitted, 1000, 100));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(omitted, c.omitted);
+        EXPECT_TRUE(QFile::exists(done));
+    }
 }
 
 TEST_F(RunCapturedTest, ChildGetsOnlyTheStandardDescriptors)
@@ -102,7 +136,8 @@ TEST_F(RunCapturedTest, ChildGetsOnlyTheStandardDescriptors)
         "[ -e /proc/$$/fd/57 ] && echo leaked\n"
         "readlink /proc/$$/fd/0\n");
     QByteArray out;
-    const bool started = platform::RunCaptured({prog}, m_dir.path(), out);
+    qsizetype omitted = 0;
+    const bool started = platform::RunCaptured({prog}, m_dir.path(), out, omitted);
     ::close(57);
     ::close(stray);
     ASSERT_TRUE(started);
@@ -129,8 +164,10 @@ TEST_F(RunCapturedTest, ReportsAProgramThatCannotStart)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray out = "stale";
-        EXPECT_FALSE(platform::RunCaptured({c.program}, c.workDir, out));
+        qsizetype omitted = -1;
+        EXPECT_FALSE(platform::RunCaptured({c.program}, c.workDir, out, omitted));
         EXPECT_TRUE(out.isEmpty());
+        EXPECT_EQ(omitted, 0);
     }
 }
 
