@@ -17,7 +17,8 @@ namespace {
 
 DialogSeam *g_seam = nullptr;
 
-// "A (*.a)|*.a|B (*.*)|*.*" becomes Qt's "A (*.a);;B (*.*)".
+// "A (*.a)|*.a|B (*.*)|*.*" becomes Qt's "A (*.a) (*.a);;B (*.*) (*)": Qt filters by
+// the last parentheses and, with the filter details hidden, shows what is before them.
 QString qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -96,6 +97,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
     dialog.setFileMode(QFileDialog::AnyFile);
     // The system's dialogs ask nothing about existing files; callers ask themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Each file type shows as the caller names it, its patterns not repeated.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilter(qtFilter(request.filter));
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
