@@ -384,8 +384,13 @@ TEST_F(OptionsTest, HelpOpensTheGuideBesideTheProgram)
     const UrlRecorder opener;
     const QString guide = writeFile(QStringLiteral("program/pawn-lang.pdf"), "%PDF-1.4\n");
     start();
+    const QString before = QDir::currentPath();
     ui()->miHelpTopics->trigger();
     EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    // The opener starts in the program's folder; the editor's own stays where it was.
+    ASSERT_EQ(opener.folders.size(), 1);
+    EXPECT_EQ(QFileInfo(opener.folders[0]).canonicalFilePath(), QFileInfo(exeDir).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
