@@ -70,6 +70,8 @@ void TfmMain::miNewClick()
     if (QFileInfo(templatePath).isFile())
         ui->moCode->loadFromFile(templatePath);
     SetFileOpenState(true);
+    // From the no-file state nothing else holds the focus: typing goes into the new text.
+    ui->moCode->setFocus();
     SetStatus(QStringLiteral("New file created."));
 }
 

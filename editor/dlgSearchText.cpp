@@ -68,6 +68,11 @@ void TTextSearchDialog::bindForm()
     move(132, 168);
 
     m_cbSearchText = control<QComboBox>(this, "cbSearchText");
+    // The text as typed is what is searched and remembered: without a completer the
+    // combo box neither completes a prefix from its list nor swaps the typed text
+    // for an entry that differs only in case.
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        combo->setCompleter(nullptr);
     m_cbSearchCaseSensitive = control<QCheckBox>(this, "cbSearchCaseSensitive");
     m_cbSearchWholeWords = control<QCheckBox>(this, "cbSearchWholeWords");
     m_cbSearchFromCursor = control<QCheckBox>(this, "cbSearchFromCursor");

@@ -2,6 +2,8 @@
 
 #include "synedit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -176,6 +178,30 @@ public:
         else if (row >= top() + lines)
             m_bar->setValue(row - lines + 1);
         update();
+        notifySelection();
+    }
+
+    // What assistive technology reads: the rows as plain text, where they are drawn.
+    int rowCount() const { return int(m_owner->m_rows.size()); }
+    int selectedRow() const { return m_owner->m_selected; }
+    QString rowText(int row) const
+    {
+        if (row < 0 || row >= rowCount())
+            return {};
+        const QString &item = m_owner->m_itemList.value(m_owner->m_rows[size_t(row)]);
+        return (m_owner->m_options & scoUsePrettyText) ? prettyPlainText(item) : item;
+    }
+    bool rowShown(int row) const { return row >= top() && row < top() + qMax(1, m_owner->m_linesInWindow); }
+    QRect rowRect(int row) const
+    {
+        const int frame = frameWidth();
+        const int textRight = width() - frame - (m_bar->isVisible() ? m_bar->width() : 0);
+        return QRect(frame, frame + (row - top()) * rowHeight(), textRight - frame, rowHeight());
+    }
+    int rowAt(const QPoint &local) const
+    {
+        const int row = top() + (local.y() - frameWidth()) / rowHeight();
+        return row >= 0 && row < rowCount() && rowShown(row) ? row : -1;
     }
 
 protected:
@@ -234,6 +260,12 @@ protected:
             m_owner->select(row);
     }
 
+    void showEvent(QShowEvent *event) override
+    {
+        QFrame::showEvent(event);
+        notifySelection();
+    }
+
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         mousePressEvent(event);
@@ -246,6 +278,19 @@ protected:
     }
 
 private:
+    // The keyboard stays in the editor, so the selected row is announced as the focus.
+    void notifySelection()
+    {
+        if (!QAccessible::isActive() || !isVisible() || selectedRow() < 0)
+            return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(selectedRow());
+        QAccessible::updateAccessibility(&focus);
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(selectedRow());
+        QAccessible::updateAccessibility(&selection);
+    }
+
     TSynCompletionProposal *m_owner;
     QScrollBar *m_bar;
 };
@@ -264,13 +309,20 @@ public:
 
     void setItems(const QStringList &items)
     {
+        const bool renamed = items != m_items;
         m_items = items;
         resize(qMin(kMaxPopupWidth, contentWidth() + 2 * frameWidth() + 6),
                QFontMetrics(boldFont()).height() + 2 * frameWidth() + 4);
         update();
+        if (renamed && QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 
     const QStringList &items() const { return m_items; }
+    // The text as shown, without its bold.
+    QString plainText() const { return m_items.join(QLatin1Char(' ')); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -326,6 +378,140 @@ private:
     TSynCompletionProposal *m_owner;
     QStringList m_items;
 };
+
+// --- what assistive technology sees of the popups ---
+
+namespace {
+
+// One row of the completion list; rows are no widgets of their own.
+class CompletionRowAccessible : public QAccessibleInterface {
+public:
+    CompletionRowAccessible(CompletionListWindow *list, int row)
+        : m_list(list)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override { return m_list && m_row < m_list->rowCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_list ? m_list->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_list ? m_list->rowText(m_row) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid() || !m_list->rowShown(m_row))
+            return {};
+        const QRect local = m_list->rowRect(m_row);
+        return QRect(m_list->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!isValid()) {
+            st.invalid = true;
+            return st;
+        }
+        st.selectable = true;
+        st.focusable = true;
+        if (m_row == m_list->selectedRow())
+            st.selected = st.focused = true;
+        if (!m_list->rowShown(m_row) || !m_list->isVisible())
+            st.invisible = st.offscreen = true;
+        return st;
+    }
+
+    int row() const { return m_row; }
+    const CompletionListWindow *list() const { return m_list.data(); }
+
+private:
+    QPointer<CompletionListWindow> m_list;
+    int m_row;
+};
+
+// The completion list: its children are its rows, made when asked for, kept by row.
+class CompletionListAccessible : public QAccessibleWidget {
+public:
+    explicit CompletionListAccessible(CompletionListWindow *list)
+        : QAccessibleWidget(list, QAccessible::List)
+    {
+    }
+    ~CompletionListAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_rows))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->rowCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_rows.constFind(index); found != m_rows.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto *row = new CompletionRowAccessible(list(), index);
+        m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child || child->role() != QAccessible::ListItem)
+            return -1;
+        const auto *row = static_cast<const CompletionRowAccessible *>(child);
+        return row->list() == list() && row->row() < childCount() ? row->row() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return child(list()->rowAt(list()->mapFromGlobal(QPoint(x, y))));
+    }
+    QAccessibleInterface *focusChild() const override { return child(list()->selectedRow()); }
+
+private:
+    CompletionListWindow *list() const { return static_cast<CompletionListWindow *>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_rows;
+};
+
+// The parameter hint reads as a tool tip: its name is the text it shows.
+class ParamHintAccessible : public QAccessibleWidget {
+public:
+    explicit ParamHintAccessible(ParamHintWindow *hint)
+        : QAccessibleWidget(hint, QAccessible::ToolTip)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<ParamHintWindow *>(widget())->plainText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+};
+
+QAccessibleInterface *popupAccessible(const QString &className, QObject *object)
+{
+    // Both popups are plain frames to the meta-object system.
+    if (className != QLatin1String("QFrame"))
+        return nullptr;
+    if (auto *list = dynamic_cast<CompletionListWindow *>(object))
+        return new CompletionListAccessible(list);
+    if (auto *hint = dynamic_cast<ParamHintWindow *>(object))
+        return new ParamHintAccessible(hint);
+    return nullptr;
+}
+
+} // namespace
 
 // --- the editor's keys, shared by every proposal attached to it ---
 
@@ -426,6 +612,8 @@ TSynCompletionProposal::TSynCompletionProposal(TSynEdit *editor, QObject *parent
     });
     m_hub = CompletionKeyHub::of(editor);
     m_hub->add(this);
+    static const bool accessible = (QAccessible::installFactory(popupAccessible), true);
+    Q_UNUSED(accessible);
 }
 
 TSynCompletionProposal::~TSynCompletionProposal()

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,7 +17,8 @@ namespace {
 
 DialogSeam *g_seam = nullptr;
 
-// "A (*.a)|*.a|B (*.*)|*.*" becomes Qt's "A (*.a);;B (*.*)".
+// "A (*.a)|*.a|B (*.*)|*.*" becomes Qt's "A (*.a) (*.a);;B (*.*) (*)": Qt filters by
+// the last parentheses and, with the filter details hidden, shows what is before them.
 QString qtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -95,6 +97,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
     dialog.setFileMode(QFileDialog::AnyFile);
     // The system's dialogs ask nothing about existing files; callers ask themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Each file type shows as the caller names it, its patterns not repeated.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilter(qtFilter(request.filter));
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
@@ -119,13 +123,31 @@ std::optional<QString> inputBox(QWidget *parent, const InputRequest &request)
 
 std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial)
 {
-    if (g_seam && g_seam->font)
-        return g_seam->font(initial);
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
-        return std::nullopt;
-    return font;
+    // A family that is not installed is drawn by a substitute; the dialog can
+    // only show, and select, the family that is really drawn.
+    QFont shown = initial;
+    shown.setFamily(QFontInfo(initial).family());
+
+    std::optional<QFont> chosen;
+    if (g_seam && g_seam->font) {
+        chosen = g_seam->font(shown);
+    } else {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, shown, parent);
+        if (ok)
+            chosen = font;
+    }
+    if (!chosen || chosen->family() != shown.family())
+        return chosen;
+    // The typeface was left as shown: it keeps the name it was asked for.
+    QFont kept = initial;
+    kept.setWeight(chosen->weight());
+    kept.setItalic(chosen->italic());
+    kept.setUnderline(chosen->underline());
+    kept.setStrikeOut(chosen->strikeOut());
+    if (chosen->pointSizeF() > 0)
+        kept.setPointSizeF(chosen->pointSizeF());
+    return kept;
 }
 
 int execModal(QDialog &dialog)

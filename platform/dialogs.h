@@ -55,7 +55,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
 // The input box; the text entered, or nothing when cancelled.
 std::optional<QString> inputBox(QWidget *parent, const InputRequest &request);
 
-// The font dialog; the font chosen, or nothing when cancelled.
+// The font dialog, opened on the family that draws `initial`; the font chosen, or
+// nothing when cancelled. A family left as shown comes back as `initial` names it.
 std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial);
 
 // Shows one of the program's own dialogs modally and returns its result code.

@@ -1,8 +1,10 @@
 #include "shellopen.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -77,6 +79,14 @@ bool shellOpen(const QString &file, const QString &params, const QString &workDi
         return false;
     if (info.isFile() && info.isExecutable())
         return QProcess::startDetached(info.absoluteFilePath(), splitParameters(params), workDir);
+    // The desktop's opener starts in the current folder; it is the working folder
+    // only while the opener is started.
+    const QString previous = QDir::currentPath();
+    const bool moved = !workDir.isEmpty() && QDir::setCurrent(workDir);
+    const auto restore = qScopeGuard([&] {
+        if (moved)
+            QDir::setCurrent(previous);
+    });
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 

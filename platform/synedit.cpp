@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QStringDecoder>
+#include <Qsci/qscicommandset.h>
+#include <utility>
 #include <Qsci/qscilexercpp.h>
 
 namespace platform {
@@ -69,6 +71,18 @@ TSynEdit::TSynEdit(QWidget *parent)
     setFolding(NoFoldStyle);
     // The caret never goes beyond the end of a line.
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, 0L);
+    // Home goes to column 1, not to the first non-blank.
+    const struct { QsciCommand::Command from, to; } homeKeys[] = {
+        {QsciCommand::VCHome, QsciCommand::Home},
+        {QsciCommand::VCHomeExtend, QsciCommand::HomeExtend},
+        {QsciCommand::VCHomeRectExtend, QsciCommand::HomeRectExtend},
+    };
+    for (const auto &k : homeKeys) {
+        QsciCommand *smart = standardCommands()->find(k.from);
+        const int key = smart->key();
+        smart->setKey(0);
+        standardCommands()->find(k.to)->setKey(key);
+    }
     setEditorFont(m_font);
     setShowLineNumbers(false);
 
@@ -83,10 +97,8 @@ TSynEdit::TSynEdit(QWidget *parent)
         m_lastAnchor = anchor;
         const int line = caretY() - 1;
         if (line != m_lastCaretLine) {
-            const int left = m_lastCaretLine;
             m_lastCaretLine = line;
-            if (left == m_lastEditedLine)
-                trimLineLeft();
+            trimLineLeft();
         }
         emit statusChanged();
     });
@@ -182,7 +194,7 @@ void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
     m_oneEmptyLine = oneEmptyLine;
-    m_lastEditedLine = -1;
+    m_editedLines.clear();
     m_lastCaretLine = 0;
     updateGutterWidth();
 }
@@ -288,37 +300,53 @@ bool TSynEdit::event(QEvent *e)
     return QsciScintilla::event(e);
 }
 
-void TSynEdit::onModified(int position, int modificationType, const char *, int, int, int, int, int, int, int)
+void TSynEdit::onModified(int position, int modificationType, const char *, int, int linesAdded, int, int, int, int,
+                          int)
 {
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     emit statusChanged();
     if (m_silent)
         return;
-    m_lastEditedLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
+    // Edited lines below the change move with the lines it adds or removes.
+    for (int &edited : m_editedLines)
+        if (edited > line)
+            edited = qMax(line, edited + linesAdded);
+    // An edit touches the line it starts on and the one it ends on (Enter, with
+    // the new line's indent, is one edit of each); lines pasted between are kept.
+    for (const int touched : {line, line + qMax(0, linesAdded)})
+        if (!m_editedLines.contains(touched))
+            m_editedLines << touched;
     emit changed();
 }
 
 void TSynEdit::trimLineLeft()
 {
-    // Blanks at the end of a line the user edited go when the caret leaves it.
-    const int line = m_lastEditedLine;
-    m_lastEditedLine = -1;
-    if (line < 0 || line >= lines())
-        return;
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
-    long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line));
-    long cut = end;
-    while (cut > start) {
-        const int c = int(SendScintilla(SCI_GETCHARAT, cut - 1));
-        if (c != ' ' && c != '\t')
-            break;
-        --cut;
+    // Blanks at the end of the lines the user edited go once the caret has left them.
+    const int caretLine = caretY() - 1;
+    const QList<int> edited = std::exchange(m_editedLines, {});
+    for (const int line : edited) {
+        if (line == caretLine || line >= lines()) {
+            if (line == caretLine)
+                m_editedLines << line;
+            continue;
+        }
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line));
+        long cut = end;
+        while (cut > start) {
+            const int c = int(SendScintilla(SCI_GETCHARAT, cut - 1));
+            if (c != ' ' && c != '\t')
+                break;
+            --cut;
+        }
+        if (cut < end) {
+            SendScintilla(SCI_DELETERANGE, cut, end - cut);
+            // The trim is no edit of the user's to trim again.
+            m_editedLines.removeAll(line);
+        }
     }
-    if (cut == end)
-        return;
-    SendScintilla(SCI_DELETERANGE, cut, end - cut);
-    m_lastEditedLine = -1;
 }
 
 } // namespace platform

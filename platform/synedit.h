@@ -81,7 +81,7 @@ private:
     bool m_oneEmptyLine = false;
     bool m_showLineNumbers = false;
     int m_silent = 0;
-    int m_lastEditedLine = -1;
+    QList<int> m_editedLines;   // lines the user edited since the caret last left them, from 0
     int m_lastCaretLine = 0;
     long m_lastPos = 0;
     long m_lastAnchor = 0;

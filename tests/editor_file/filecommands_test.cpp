@@ -2,7 +2,11 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QListWidget>
 #include <QTest>
 
@@ -125,9 +129,52 @@ TEST_F(FileCommandsTest, StatesTitlesAndStatusMessages)
 
     w.miCloseClick();
     QTest::qWait(20);   // the editor reports its state late; the caret panel must stay empty
+    emit ui()->moCode->statusChanged();
     EXPECT_EQ(status(), QStringLiteral("File '-copy.pwn' closed."));
     expectState("closed file", QStringLiteral("Quillo"), false);
     EXPECT_EQ(ui()->lbFunctions->count(), 1);
+}
+
+TEST_F(FileCommandsTest, FileDialogsShowEachFileTypeAsNamed)
+{
+    TfmMain &w = start();
+    dialogs.file = nullptr;   // the real dialogs, read and cancelled as they show
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *types = modal->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        static_cast<QDialog *>(modal)->reject();
+    });
+    closer.start(10);
+    const QStringList expected = {QStringLiteral("PAWN Scripts (*.pwn)"), QStringLiteral("All Files (*.*)")};
+    w.miOpenClick();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+    shown.clear();
+    w.miNewClick();
+    w.miSaveAsClick();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(CurrentFile, QStringLiteral("Untitled"));
+}
+
+TEST_F(FileCommandsTest, NewPutsTheFocusInTheEditor)
+{
+    TfmMain &w = start();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const char *from : {"no file", "a new text"}) {
+        SCOPED_TRACE(from);
+        ui()->tbNew->trigger();
+        EXPECT_EQ(QApplication::focusWidget(), ui()->moCode);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("ab"));
+        Modified = false;
+    }
 }
 
 TEST_F(FileCommandsTest, NothingToSaveWithNoFileOpen)

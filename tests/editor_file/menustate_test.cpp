@@ -50,6 +50,27 @@ protected:
     }
 };
 
+TEST_F(MenuStateTest, SeparatorsAreBareLines)
+{
+    TfmMain &w = start();
+    w.pmMainPopup();
+    const QList<QMenu *> menus = w.findChildren<QMenu *>();
+    ASSERT_GE(menus.size(), 6);   // File, Edit, Build, Options, Help and the popup
+    int separators = 0;
+    for (QMenu *menu : menus)
+        for (QAction *a : menu->actions())
+            if (a->isSeparator()) {
+                ++separators;
+                // Styles draw a separator's text beside its line.
+                EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString() << " in "
+                                                 << menu->objectName().toStdString();
+            }
+    EXPECT_EQ(separators, 9);
+    for (QAction *a : {ui()->N1, ui()->N2, ui()->N3, ui()->N4, ui()->N5, ui()->N6, ui()->N7, ui()->N8, ui()->N9,
+                       ui()->tbSpace1, ui()->ToolButton5, ui()->tbSpace2})
+        EXPECT_TRUE(a->isSeparator() && a->text().isEmpty()) << a->objectName().toStdString();
+}
+
 TEST_F(MenuStateTest, ItemsFollowWhetherAFileIsOpen)
 {
     TfmMain &w = start();

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -267,7 +269,8 @@ TEST_F(OptionsTest, GotoMovesTheCaretToColumnOneOfTheLine)
 TEST_F(OptionsTest, FontConfirmedAppliesAndStoresNameAndSize)
 {
     start();
-    QFont chosen(QStringLiteral("Liberation Mono"), 14);
+    // A family no monospaced request is drawn with, so it is never the substitute shown.
+    QFont chosen(QStringLiteral("DejaVu Serif"), 14);
     chosen.setBold(true);
     chosen.setItalic(true);
     chosen.setUnderline(true);
@@ -276,21 +279,63 @@ TEST_F(OptionsTest, FontConfirmedAppliesAndStoresNameAndSize)
     ui()->lbFunctions->hide();
     ui()->miFont->trigger();
     ASSERT_EQ(dialogs.fonts.size(), 1u);
-    EXPECT_EQ(dialogs.fonts[0].family(), QStringLiteral("Courier New"));
     EXPECT_EQ(dialogs.fonts[0].pointSize(), 10);
     const QFont editor = ui()->moCode->editorFont();
-    EXPECT_EQ(editor.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(editor.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(editor.pointSize(), 14);
     EXPECT_TRUE(editor.bold() && editor.italic());
     EXPECT_FALSE(editor.underline() || editor.strikeOut());
     // The list takes name and size, also while hidden, and keeps its own style.
     const QFont list = ui()->lbFunctions->font();
-    EXPECT_EQ(list.family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(list.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(list.pointSize(), 14);
     EXPECT_TRUE(list.bold());
     EXPECT_FALSE(list.italic());
-    EXPECT_EQ(setting("Display", "Font_Name"), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(setting("Display", "Font_Name"), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(setting("Display", "Font_Size"), QStringLiteral("14"));
+}
+
+TEST_F(OptionsTest, FontDialogOpensOnTheDrawnFamilyAndOkUnchangedKeepsTheStoredName)
+{
+    struct Row {
+        const char *name;
+        QByteArray settings;
+        bool bold;              // the only change made in the dialog
+        QString family;
+        int size;
+    } rows[] = {
+        {"a name drawn by a substitute", "[Display]\nFont_Name=Courier New\nFont_Size=11\n", false,
+         QStringLiteral("Courier New"), 11},
+        {"an installed family", "[Display]\nFont_Name=DejaVu Sans Mono\nFont_Size=9\n", false,
+         QStringLiteral("DejaVu Sans Mono"), 9},
+        {"only the style changed", "[Display]\nFont_Name=Courier New\nFont_Size=10\n", true,
+         QStringLiteral("Courier New"), 10},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        window.reset();
+        writeSettings(r.settings);
+        QFont shown;
+        dialogs.font = [&](const QFont &initial) {
+            shown = initial;
+            QFont answer = initial;
+            answer.setBold(r.bold);
+            return std::optional<QFont>(answer);
+        };
+        start();
+        ui()->miFont->trigger();
+        // The dialog can select what it shows: a family that is installed, the one drawn.
+        EXPECT_TRUE(QFontDatabase::hasFamily(shown.family())) << shown.family().toStdString();
+        EXPECT_EQ(shown.family(), QFontInfo(ui()->moCode->editorFont()).family());
+        EXPECT_EQ(shown.pointSize(), r.size);
+        const QFont editor = ui()->moCode->editorFont();
+        EXPECT_EQ(editor.family(), r.family);
+        EXPECT_EQ(editor.pointSize(), r.size);
+        EXPECT_EQ(editor.bold(), r.bold);
+        EXPECT_TRUE(QFontInfo(editor).fixedPitch());
+        EXPECT_EQ(setting("Display", "Font_Name"), r.family);
+        EXPECT_EQ(setting("Display", "Font_Size"), QString::number(r.size));
+    }
 }
 
 TEST_F(OptionsTest, FontCancelledStillStoresTheCurrentFont)
@@ -339,8 +384,13 @@ TEST_F(OptionsTest, HelpOpensTheGuideBesideTheProgram)
     const UrlRecorder opener;
     const QString guide = writeFile(QStringLiteral("program/pawn-lang.pdf"), "%PDF-1.4\n");
     start();
+    const QString before = QDir::currentPath();
     ui()->miHelpTopics->trigger();
     EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    // The opener starts in the program's folder; the editor's own stays where it was.
+    ASSERT_EQ(opener.folders.size(), 1);
+    EXPECT_EQ(QFileInfo(opener.folders[0]).canonicalFilePath(), QFileInfo(exeDir).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

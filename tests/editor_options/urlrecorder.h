@@ -2,6 +2,7 @@
 // Stands in for the desktop's opener of local files and records what it was handed.
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QObject>
 #include <QUrl>
 
@@ -13,7 +14,12 @@ public:
     ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     QList<QUrl> opened;
+    QStringList folders;   // the current folder as each was handed over
 
 public slots:
-    void open(const QUrl &url) { opened << url; }
+    void open(const QUrl &url)
+    {
+        opened << url;
+        folders << QDir::currentPath();
+    }
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
 #include <deque>
 
 using namespace platform;
@@ -27,6 +29,7 @@ struct Entry {
     bool selectedOnly = false;
     bool regex = false;
     bool ok = true;
+    bool typed = false;   // typed key by key and confirmed with Enter
 };
 
 // What a dialog showed when it opened.
@@ -102,9 +105,16 @@ protected:
             return mrCancel;
         const Entry e = entries.front();
         entries.pop_front();
-        search->setEditText(e.text);
+        auto enter = [&](QComboBox *box, const QString &value) {
+            box->setEditText(QString());
+            if (e.typed)
+                QTest::keyClicks(box->lineEdit(), value);
+            else
+                box->setEditText(value);
+        };
+        enter(search, e.text);
         if (replaceBox)
-            replaceBox->setEditText(e.replace);
+            enter(replaceBox, e.replace);
         backward->setChecked(e.backwards);
         child<QRadioButton>(d, "rgSearchDirectionItem0")->setChecked(!e.backwards);
         caseBox->setChecked(e.caseSensitive);
@@ -112,7 +122,10 @@ protected:
         caretBox->setChecked(e.fromCaret);
         selectedBox->setChecked(e.selectedOnly);
         regexBox->setChecked(e.regex);
-        child<QPushButton>(d, e.ok ? "btnOK" : "btnCancel")->click();
+        if (e.typed && e.ok)
+            QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        else
+            child<QPushButton>(d, e.ok ? "btnOK" : "btnCancel")->click();
         return d.result();
     }
 
@@ -332,6 +345,46 @@ TEST_F(SearchCommandsTest, DialogsOpenWithTheStoredSettings)
     EXPECT_EQ(replaceAgain.replace, QStringLiteral("baz"));
     EXPECT_EQ(replaceAgain.replaceHistory, QStringLiteral("baz"));
     EXPECT_EQ(w.lastSearch().ReplaceText, QStringLiteral("baz"));
+}
+
+TEST_F(SearchCommandsTest, TypedTextIsSearchedAndRememberedAsTyped)
+{
+    struct Row {
+        const char *name;
+        Entry earlier;            // leaves its text in the history
+        Entry typed;
+        QByteArray text;
+        std::deque<QString> answers;
+        QByteArray result;        // after a replace; empty: a find
+        std::pair<long, long> selected;
+        QString history;
+    } rows[] = {
+        {"history differs in case", {"foo"}, {"FOO"}, "foo FOO", {}, {}, {4, 7}, "FOO"},
+        {"history differs in case, case ignored", {"w6"}, {"W6"}, "x w6", {}, {}, {2, 4}, "W6"},
+        {"history extends the typed text", {"abc"}, {"ab"}, "abc ab", {}, {}, {0, 2}, "ab\r\nabc"},
+        {"replace of a prefix", {"Func084741"}, {"Func", "X"}, "Func1 Func084741 Func", {"btnReplaceAll"},
+         "X1 X084741 X", {}, "Func\r\nFunc084741"},
+    };
+    for (Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TfmMain &w = open(r.text);
+        r.typed.typed = true;
+        r.typed.caseSensitive = QByteArray(r.name).endsWith("in case");
+        if (r.result.isEmpty()) {
+            find(r.earlier);
+            find(r.typed);
+            EXPECT_EQ(selection(), r.selected);
+        } else {
+            replace(r.earlier);
+            buttons = r.answers;
+            replace(r.typed);
+            EXPECT_EQ(text(), r.result);
+        }
+        EXPECT_EQ(w.lastSearch().Text, r.typed.text);
+        EXPECT_EQ(w.lastSearch().TextHistory, r.history);
+        if (!r.result.isEmpty())
+            EXPECT_EQ(w.lastSearch().ReplaceText, r.typed.replace);
+    }
 }
 
 } // namespace
