@@ -103,9 +103,10 @@ void TForm7::Button16Click()
     MapConversion result;
     const std::optional<QString> failure = convertMapFile(path, result);
     // Lines converted before a failed read stay shown, and so does the warning they earned.
-    // The memo gets what it can show quickly, and a last line says how much was left out.
+    // Objects draws only the lines in view, so any number of them shows quickly;
+    // only a line's length needs a cap, and a last line says how much was left out.
     QByteArray shown = result.text;
-    const qsizetype omitted = platform::limitForMemo(shown);
+    const qsizetype omitted = platform::limitForMemo(shown, shown.size());
     shown = displayUtf8(shown);
     if (omitted > 0)
         shown += (shown.isEmpty() ? "" : "\n") + omittedNote(omitted).toUtf8();

@@ -225,3 +225,18 @@ TEST_F(Generators, AHugeValueIsCutInTheMemoWhichSaysHowMuchWasLeftOut)
     // Only the display is cut: the conversion itself counted the object.
     EXPECT_EQ(count(), QStringLiteral("Найдено 1 объектов"));
 }
+
+TEST_F(Generators, MoreObjectsThanAMemoOfShortLinesHoldsAreAllShown)
+{
+    // Objects draws only the lines in view: a large map is shown whole.
+    const int blocks = 30000;
+    QByteArray map;
+    for (int i = 0; i < blocks; ++i)
+        map += WorkedBlock;
+    choose(writeMap(map));
+    click("Button16");
+    const QStringList lines = objects().split(QLatin1Char('\n'));
+    EXPECT_GT(objects().size(), platform::MemoMaxBytes);
+    EXPECT_EQ(lines.size(), blocks);
+    EXPECT_FALSE(objects().contains(QStringLiteral("не показано")));
+}
