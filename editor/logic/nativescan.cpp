@@ -5,12 +5,13 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace nativescan {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
+constexpr int kBlankRow = std::numeric_limits<int>::min();
 
 char16_t asciiLower(char16_t c)
 {
@@ -18,7 +19,7 @@ char16_t asciiLower(char16_t c)
 }
 
 // Whether `text` begins with `tag` (lower case), the letters A to Z matched in either case.
-bool startsWithTag(const QString &text, QLatin1String tag)
+bool startsWithTag(QStringView text, QLatin1String tag)
 {
     if (text.size() < tag.size())
         return false;
@@ -28,41 +29,48 @@ bool startsWithTag(const QString &text, QLatin1String tag)
     return true;
 }
 
-bool equalsTag(const QString &text, QLatin1String tag)
+bool equalsTag(QStringView text, QLatin1String tag)
 {
     return text.size() == tag.size() && startsWithTag(text, tag);
 }
 
-QString removeTag(QString name, QLatin1String tag)
+void removeTag(QStringView line, Span &name, QLatin1String tag)
 {
-    if (!startsWithTag(name, tag))
-        return name;
-    name.remove(0, tag.size());
-    if (name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1);
-    return name;
+    if (!startsWithTag(name.of(line), tag))
+        return;
+    name.start += int(tag.size());
+    name.length -= int(tag.size());
+    if (name.length > 0 && line[name.start] == QLatin1Char(' ')) {
+        ++name.start;
+        --name.length;
+    }
 }
 
-QString quoted(const QString &text)
+Span spanIn(QStringView line, QStringView part)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return {int(part.data() - line.data()), int(part.size())};
 }
 
 } // namespace
 
-QString getToken(const QString &text, int number, const QString &delimiter)
+QStringView tokenView(QStringView text, int number, QStringView delimiter)
 {
     if (number < 1 || delimiter.isEmpty())
         return {};
-    int start = 0;
+    qsizetype start = 0;
     for (int field = 1; field < number; ++field) {
-        const int at = text.indexOf(delimiter, start);
+        const qsizetype at = text.indexOf(delimiter, start);
         if (at < 0)
             return {};
-        start = at + int(delimiter.size());
+        start = at + delimiter.size();
     }
-    const int end = text.indexOf(delimiter, start);
-    return text.mid(start, end < 0 ? -1 : end - start);
+    const qsizetype end = text.indexOf(delimiter, start);
+    return text.mid(start, end < 0 ? text.size() - start : end - start);
+}
+
+QString getToken(const QString &text, int number, const QString &delimiter)
+{
+    return tokenView(text, number, delimiter).toString();
 }
 
 QString trimControls(const QString &text)
@@ -76,68 +84,75 @@ QString trimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool isNativeLine(const QString &line)
+bool isNativeLine(QStringView line)
 {
-    return line.startsWith(QLatin1String("native")) && (line.size() == 6 || line[6] == QLatin1Char(' '));
+    return tokenView(line, 1, u" ") == QLatin1String("native");
 }
 
-QString completionName(const QString &line)
+NativeParts parseNative(QStringView line)
 {
-    const int q = int(line.indexOf(QLatin1Char('('))) + 1;
-    QString name = q > 8 ? line.mid(7, q - 8) : QString();
-    name = removeTag(name, QLatin1String("float:"));
-    name = removeTag(name, QLatin1String("file:"));
-    return removeTag(name, QLatin1String("bool:"));
-}
-
-QString parameterText(const QString &line)
-{
-    const int q = int(line.indexOf(QLatin1Char('('))) + 1;
+    NativeParts parts;
+    const int q = int(line.indexOf(QLatin1Char('('))) + 1;   // positions from 1, 0 when absent
     const int r = int(line.indexOf(QLatin1Char(')'))) + 1;
-    return r > q + 1 ? line.mid(q, r - q - 1) : QString();
-}
+    if (q > 8)
+        parts.completionName = {7, q - 8};
+    removeTag(line, parts.completionName, QLatin1String("float:"));
+    removeTag(line, parts.completionName, QLatin1String("file:"));
+    removeTag(line, parts.completionName, QLatin1String("bool:"));
+    if (r > q + 1)
+        parts.parameterText = {q, r - q - 1};
 
-QString listName(const QString &line)
-{
-    QString field = getToken(line, 2, kBlank);
+    QStringView field = tokenView(line, 2, u" ");
     if (equalsTag(field, QLatin1String("float:")) || equalsTag(field, QLatin1String("file:"))
         || equalsTag(field, QLatin1String("bool:")))
-        field = getToken(line, 3, kBlank);
-    const int paren = int(field.indexOf(QLatin1Char('(')));
-    if (paren < 0)
-        return {};
-    field.truncate(paren);
-    const int colon = int(field.indexOf(QLatin1Char(':')));
-    return colon < 0 ? field : field.mid(colon + 1);
+        field = tokenView(line, 3, u" ");
+    const qsizetype paren = field.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        field.truncate(paren);
+        const qsizetype colon = field.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            field = field.mid(colon + 1);
+        parts.listName = spanIn(line, field);
+    }
+    return parts;
 }
 
-QString hintText(const QString &parameterText)
+QString completionItem(QStringView completionName, QStringView parameterText)
+{
+    static const QLatin1String before("native \\column{}\\style{+B}");
+    static const QLatin1String between("\\style{-B}(");
+    QString item;
+    item.reserve(before.size() + completionName.size() + between.size() + parameterText.size() + 1);
+    item.append(before).append(completionName).append(between).append(parameterText).append(QLatin1Char(')'));
+    return item;
+}
+
+QString hintText(QStringView parameterText)
 {
     if (parameterText.isEmpty())
-        return quoted(QStringLiteral("/* No parameters expected */"));
-    const QStringList fields = parameterText.split(QLatin1Char(','));
-    int count = 0;
-    while (count < fields.size() && !fields[count].isEmpty())
-        ++count;
+        return QStringLiteral("\"/* No parameters expected */\"");
+    // The fields up to the first empty one, as GetToken of the text, n and "," gives them,
+    // each quoted, all but the last with its comma inside the quotes.
     QString hint;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            hint += QLatin1Char(',');
-        hint += quoted(i + 1 < count ? fields[i] + QLatin1Char(',') : fields[i]);
+    hint.reserve(parameterText.size() + 8);
+    qsizetype start = 0;
+    while (start <= parameterText.size()) {
+        const qsizetype comma = parameterText.indexOf(QLatin1Char(','), start);
+        const qsizetype end = comma < 0 ? parameterText.size() : comma;
+        if (end == start)
+            break;
+        if (!hint.isEmpty())
+            hint.append(QLatin1String(",\""));
+        else
+            hint.append(QLatin1Char('"'));
+        hint.append(parameterText.mid(start, end - start));
+        const bool last = comma < 0 || comma + 1 == parameterText.size() || parameterText[comma + 1] == QLatin1Char(',');
+        hint.append(last ? QLatin1String("\"") : QLatin1String(",\""));
+        if (last)
+            break;
+        start = comma + 1;
     }
     return hint;
-}
-
-NativeDecl parseNative(const QString &line)
-{
-    NativeDecl d;
-    d.completionName = completionName(line);
-    d.parameterText = parameterText(line);
-    d.listName = listName(line);
-    d.completionItem = QStringLiteral("native \\column{}\\style{+B}") + d.completionName + QStringLiteral("\\style{-B}(")
-                       + d.parameterText + QLatin1Char(')');
-    d.hintText = hintText(d.parameterText);
-    return d;
 }
 
 QString decodeInclude(const QByteArray &data)
@@ -149,14 +164,22 @@ QString decodeInclude(const QByteArray &data)
     return text;
 }
 
-void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByteArray &data, bool first)
+
+void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
 {
-    if (!first) {
-        lists.rows << kBlank;
-        lists.statusTexts << QString();
-    }
-    lists.rows << kBlank << QStringLiteral(" // ") + fileName << kBlank;
-    lists.statusTexts << QString() << QStringLiteral("Functions from file: ") + fileName << QString();
+    static const QString blank = QStringLiteral(" ");
+    const int file = int(m_files.size());
+    auto addRow = [this](const QString &text, int owner) {
+        m_rows << text;
+        m_rowOwners.push_back(owner);
+    };
+    if (file > 0)
+        addRow(blank, kBlankRow);
+    addRow(blank, kBlankRow);
+    addRow(QStringLiteral(" // ") + fileName, -1 - file);
+    addRow(blank, kBlankRow);
+    m_files.push_back({fileName, QString()});
+    QString &lines = m_files.back().lines;
 
     const QString text = decodeInclude(data);
     const QChar *chars = text.constData();
@@ -166,21 +189,24 @@ void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByte
         int end = pos;
         while (end < size && chars[end] != QLatin1Char('\n') && chars[end] != QLatin1Char('\r'))
             ++end;
-        // Only a line whose first visible word is "native" is worth trimming.
         int first = pos;
         while (first < end && chars[first].unicode() <= 32)
             ++first;
         if (end - first >= 6 && QStringView(chars + first, 6) == QLatin1String("native")) {
-            const QString line = trimControls(text.mid(first, end - first));
+            int last = end;
+            while (last > first && chars[last - 1].unicode() <= 32)
+                --last;
+            const QStringView line(chars + first, last - first);
             if (isNativeLine(line)) {
-                const NativeDecl d = parseNative(line);
-                lists.items << d.completionItem;
-                lists.inserts << d.completionName;
-                lists.names << d.completionName;
-                lists.hints << d.hintText;
-                if (!d.listName.contains(QLatin1String("operator"))) {
-                    lists.rows << d.listName;
-                    lists.statusTexts << QLatin1Char('[') + fileName + QStringLiteral("]  ") + line;
+                const NativeParts parts = parseNative(line);
+                const int index = int(m_declarations.size());
+                m_declarations.push_back({file, int(lines.size()), int(line.size()), parts});
+                lines.append(line);
+                m_names << parts.completionName.of(line).toString();
+                const QStringView listName = parts.listName.of(line);
+                if (!listName.contains(QLatin1String("operator"))) {
+                    // Most list names are the completion name: share its text.
+                    addRow(listName == m_names.last() ? m_names.last() : listName.toString(), index);
                 }
             }
         }
@@ -188,6 +214,55 @@ void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByte
         if (end < size && chars[end] == QLatin1Char('\r') && pos < size && chars[pos] == QLatin1Char('\n'))
             ++pos;
     }
+    lines.squeeze();
+}
+
+QStringView IncludeScan::line(const Declaration &d) const
+{
+    return QStringView(m_files[size_t(d.file)].lines).mid(d.line, d.length);
+}
+
+QString IncludeScan::statusText(int row) const
+{
+    const int owner = m_rowOwners[size_t(row)];
+    if (owner == kBlankRow)
+        return {};
+    if (owner < 0)
+        return QStringLiteral("Functions from file: ") + m_files[size_t(-1 - owner)].name;
+    const Declaration &d = m_declarations[size_t(owner)];
+    const QString &name = m_files[size_t(d.file)].name;
+    QString text;
+    text.reserve(name.size() + 3 + d.length);
+    text.append(QLatin1Char('[')).append(name).append(QLatin1String("]  ")).append(line(d));
+    return text;
+}
+
+QString IncludeScan::completionItem(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    return nativescan::completionItem(d.parts.completionName.of(line(d)), d.parts.parameterText.of(line(d)));
+}
+
+QString IncludeScan::hintText(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    return nativescan::hintText(d.parts.parameterText.of(line(d)));
+}
+
+TextList::TextList(std::shared_ptr<const IncludeScan> scan, Size size, Entry entry)
+    : m_scan(std::move(scan))
+    , m_size(size)
+    , m_entry(entry)
+{
+}
+
+QStringList TextList::toList() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (int i = 0; i < size(); ++i)
+        list << at(i);
+    return list;
 }
 
 QStringList includeFileNames(const QString &folder)
