@@ -24,7 +24,7 @@ bool RunAfterCompile = false;
 QString RunCopyDir;
 QString RunExeFile;
 QString RunParams;
-QStringList *NativeNames = nullptr;
+nativescan::TextList *NativeNames = nullptr;
 nativescan::TextList *ParamHints = nullptr;
 nativescan::TextList *ListStatusTexts = nullptr;
 TfmMain *fmMain = nullptr;
@@ -257,7 +257,7 @@ void TfmMain::setClientSize(int width, int height)
 
 void TfmMain::FormCreate()
 {
-    NativeNames = new QStringList;
+    NativeNames = new nativescan::TextList;
     ParamHints = new nativescan::TextList;
 
     QFont font = ui->moCode->editorFont();

@@ -31,7 +31,7 @@ extern bool RunAfterCompile;
 extern QString RunCopyDir;
 extern QString RunExeFile;
 extern QString RunParams;
-extern QStringList *NativeNames;
+extern nativescan::TextList *NativeNames;
 extern nativescan::TextList *ParamHints;   // made from the include scan when read
 extern nativescan::TextList *ListStatusTexts;
 extern TfmMain *fmMain;

@@ -6,6 +6,7 @@
 #include "platform/core/exedir.h"
 #include "platform/core/linestore.h"
 #include "platform/errorhandler.h"
+#include "platform/listbox.h"
 
 #include <QPalette>
 #include <QScopeGuard>
@@ -21,7 +22,21 @@ public:
     }
     int count() const override { return m_scan->count(); }
     QString item(int index) const override { return m_scan->completionItem(index); }
-    QString insert(int index) const override { return m_scan->names().at(index); }
+    QString insert(int index) const override { return m_scan->completionName(index); }
+
+private:
+    std::shared_ptr<const nativescan::IncludeScan> m_scan;
+};
+
+// The function list's rows, made from the scan when drawn.
+class ScanRows : public platform::ListBoxRows {
+public:
+    explicit ScanRows(std::shared_ptr<const nativescan::IncludeScan> scan)
+        : m_scan(std::move(scan))
+    {
+    }
+    int count() const override { return m_scan->rowCount(); }
+    QString text(int row) const override { return m_scan->row(row); }
 
 private:
     std::shared_ptr<const nativescan::IncludeScan> m_scan;
@@ -82,17 +97,12 @@ void TfmMain::scanIncludes()
     m_includes = scan;
     *ListStatusTexts = nativescan::TextList(scan, &nativescan::IncludeScan::rowCount,
                                             &nativescan::IncludeScan::statusText);
+    *NativeNames = nativescan::TextList(scan, &nativescan::IncludeScan::count,
+                                        &nativescan::IncludeScan::completionName);
     *ParamHints = nativescan::TextList(scan, &nativescan::IncludeScan::count, &nativescan::IncludeScan::hintText);
     scpCode->setItems(std::make_shared<ScanItems>(scan));
-
-    // The list and the names take what was read in one go, also when a file fails to be read.
-    const auto publish = qScopeGuard([&] {
-        ui->lbFunctions->addItems(scan->rows());
-        if (NativeNames->isEmpty())
-            *NativeNames = scan->names();
-        else
-            *NativeNames += scan->names();
-    });
+    // The list takes its rows in one go once the files are read, or as far as they could be.
+    const auto fillList = qScopeGuard([&] { ui->lbFunctions->setRows(std::make_shared<ScanRows>(scan)); });
     const QString folder = platform::exeDir() + QStringLiteral("include/");
     const QStringList names = nativescan::includeFileNames(folder);
     for (const QString &name : names)

@@ -1,13 +1,23 @@
 #pragma once
-// The list box: one column of text rows of one height, held as a string list
-// and filled in one go, so that a list of many rows costs little more than its texts.
+// The list box: one column of text rows of one height. Rows can come from a
+// source that makes each text when it is drawn, so that a list of very many rows
+// holds none of their texts; rows added one by one follow the source's.
 
 #include <QListView>
 #include <QStringList>
 
-class QStringListModel;
+#include <memory>
 
 namespace platform {
+
+class ListBoxModel;
+
+class ListBoxRows {
+public:
+    virtual ~ListBoxRows() = default;
+    virtual int count() const = 0;
+    virtual QString text(int row) const = 0;
+};
 
 class TListBox : public QListView {
     Q_OBJECT
@@ -18,8 +28,8 @@ public:
     int count() const;
     QString itemText(int row) const;
     void addItem(const QString &text);
-    // Appends all rows at once; the texts are shared, not copied.
-    void addItems(const QStringList &texts);
+    // Takes all rows of `rows` in one go, before any added one by one.
+    void setRows(std::shared_ptr<const ListBoxRows> rows);
 
     // The selected row, -1 for none.
     int currentRow() const;
@@ -29,7 +39,7 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    QStringListModel *m_model;
+    ListBoxModel *m_model;
 };
 
 } // namespace platform

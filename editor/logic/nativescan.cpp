@@ -167,23 +167,23 @@ QString decodeInclude(const QByteArray &data)
 
 void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
 {
-    static const QString blank = QStringLiteral(" ");
     const int file = int(m_files.size());
-    auto addRow = [this](const QString &text, int owner) {
-        m_rows << text;
-        m_rowOwners.push_back(owner);
-    };
     if (file > 0)
-        addRow(blank, kBlankRow);
-    addRow(blank, kBlankRow);
-    addRow(QStringLiteral(" // ") + fileName, -1 - file);
-    addRow(blank, kBlankRow);
-    m_files.push_back({fileName, QString()});
-    QString &lines = m_files.back().lines;
+        m_rowOwners.push_back(kBlankRow);
+    m_rowOwners.insert(m_rowOwners.end(), {kBlankRow, -1 - file, kBlankRow});
+    m_files.push_back({fileName, QByteArray(), QString(), false});
+    File &store = m_files.back();
 
     const QString text = decodeInclude(data);
     const QChar *chars = text.constData();
     const int size = int(text.size());
+    store.isWide = std::any_of(chars, chars + size, [](QChar c) { return c.unicode() > 0xFF; });
+    // Room for the whole text, given back at the end: appends never move what is there.
+    if (store.isWide)
+        store.wide.reserve(size);
+    else
+        store.latin.reserve(size);
+
     int pos = 0;
     while (pos < size) {
         int end = pos;
@@ -200,26 +200,43 @@ void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
             if (isNativeLine(line)) {
                 const NativeParts parts = parseNative(line);
                 const int index = int(m_declarations.size());
-                m_declarations.push_back({file, int(lines.size()), int(line.size()), parts});
-                lines.append(line);
-                m_names << parts.completionName.of(line).toString();
-                const QStringView listName = parts.listName.of(line);
-                if (!listName.contains(QLatin1String("operator"))) {
-                    // Most list names are the completion name: share its text.
-                    addRow(listName == m_names.last() ? m_names.last() : listName.toString(), index);
+                if (store.isWide) {
+                    m_declarations.push_back({file, int(store.wide.size()), int(line.size()), parts});
+                    store.wide.append(line);
+                } else {
+                    m_declarations.push_back({file, int(store.latin.size()), int(line.size()), parts});
+                    for (const QChar c : line)
+                        store.latin.append(char(c.unicode()));
                 }
+                if (!parts.listName.of(line).contains(QLatin1String("operator")))
+                    m_rowOwners.push_back(index);
             }
         }
         pos = end + 1;
         if (end < size && chars[end] == QLatin1Char('\r') && pos < size && chars[pos] == QLatin1Char('\n'))
             ++pos;
     }
-    lines.squeeze();
+    store.latin.squeeze();
+    store.wide.squeeze();
 }
 
-QStringView IncludeScan::line(const Declaration &d) const
+QString IncludeScan::line(const Declaration &d) const
 {
-    return QStringView(m_files[size_t(d.file)].lines).mid(d.line, d.length);
+    const File &file = m_files[size_t(d.file)];
+    if (file.isWide)
+        return file.wide.mid(d.line, d.length);
+    return QString::fromLatin1(file.latin.constData() + d.line, d.length);
+}
+
+QString IncludeScan::row(int index) const
+{
+    const int owner = m_rowOwners[size_t(index)];
+    if (owner == kBlankRow)
+        return QStringLiteral(" ");
+    if (owner < 0)
+        return QStringLiteral(" // ") + m_files[size_t(-1 - owner)].name;
+    const Declaration &d = m_declarations[size_t(owner)];
+    return d.parts.listName.of(line(d)).toString();
 }
 
 QString IncludeScan::statusText(int row) const
@@ -237,10 +254,17 @@ QString IncludeScan::statusText(int row) const
     return text;
 }
 
+QString IncludeScan::completionName(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    return d.parts.completionName.of(line(d)).toString();
+}
+
 QString IncludeScan::completionItem(int index) const
 {
     const Declaration &d = m_declarations[size_t(index)];
-    return nativescan::completionItem(d.parts.completionName.of(line(d)), d.parts.parameterText.of(line(d)));
+    const QString text = line(d);
+    return nativescan::completionItem(d.parts.completionName.of(text), d.parts.parameterText.of(text));
 }
 
 QString IncludeScan::hintText(int index) const

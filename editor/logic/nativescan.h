@@ -55,34 +55,36 @@ public:
     void appendFile(const QString &fileName, const QByteArray &data);
 
     // The function list: blank, header and function rows, and the status text of each.
-    const QStringList &rows() const { return m_rows; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(m_rowOwners.size()); }
+    QString row(int index) const;
     QString statusText(int row) const;
 
     // One entry per declaration line, in scan order.
     int count() const { return int(m_declarations.size()); }
-    const QStringList &names() const { return m_names; }
+    QString completionName(int index) const;
     QString completionItem(int index) const;
     QString hintText(int index) const;
 
 private:
     struct File {
         QString name;
-        QString lines;   // its declaration lines, trimmed, one after another
+        // Its declaration lines, trimmed, one after another: as Latin-1 bytes while
+        // every character fits, else as they are.
+        QByteArray latin;
+        QString wide;
+        bool isWide = false;
     };
     struct Declaration {
         int file;
-        int line;     // where the line starts in its file's `lines`
+        int line;     // where the line starts in its file's lines
         int length;
         NativeParts parts;
     };
-    QStringView line(const Declaration &d) const;
+    QString line(const Declaration &d) const;
 
     std::vector<File> m_files;
     std::vector<Declaration> m_declarations;
-    QStringList m_names;
-    QStringList m_rows;
-    std::vector<int> m_rowOwners;   // per row: the declaration, or kBlankRow, or a header's ~file
+    std::vector<int> m_rowOwners;   // per row: the declaration, or a blank row, or a header's file
 };
 
 // A read-only text list over an include scan whose entries are made when read.
@@ -100,6 +102,8 @@ public:
     // The empty text for an index out of range.
     QString value(int index) const { return index >= 0 && index < size() ? at(index) : QString(); }
     QStringList toList() const;
+    // Where a text list is asked for, as the hint look-up's index is built from one.
+    operator QStringList() const { return toList(); }
 
 private:
     std::shared_ptr<const IncludeScan> m_scan;

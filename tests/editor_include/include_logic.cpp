@@ -94,12 +94,13 @@ TEST(NativeLine, NamesParametersAndHints)
 struct ScanLists {
     QStringList rows, statusTexts, items, names, hints;
     explicit ScanLists(const IncludeScan &scan)
-        : rows(scan.rows())
-        , names(scan.names())
     {
-        for (int i = 0; i < scan.rowCount(); ++i)
+        for (int i = 0; i < scan.rowCount(); ++i) {
+            rows << scan.row(i);
             statusTexts << scan.statusText(i);
+        }
         for (int k = 0; k < scan.count(); ++k) {
+            names << scan.completionName(k);
             items << scan.completionItem(k);
             hints << scan.hintText(k);
         }
@@ -156,9 +157,20 @@ TEST(IncludeFile, Utf8DecodesAsUtf8)
 {
     IncludeScan scan;
     scan.appendFile(QStringLiteral("u.inc"), QByteArray("native \xC3\x89t\xC3\xA9()"));
-    EXPECT_EQ(scan.names(), QStringList{QStringLiteral("\u00C9t\u00E9")});
-    EXPECT_EQ(scan.rows().first(), QStringLiteral(" "));   // the first file opens with one blank row
+    EXPECT_EQ(ScanLists(scan).names, QStringList{QStringLiteral("\u00C9t\u00E9")});
+    EXPECT_EQ(scan.row(0), QStringLiteral(" "));   // the first file opens with one blank row
     EXPECT_EQ(scan.rowCount(), 4);
+}
+
+TEST(IncludeFile, CharactersBeyondLatin1StayAsTheyAre)
+{
+    IncludeScan scan;
+    scan.appendFile(QStringLiteral("w.inc"), QByteArray("native \xD0\x98\xD0\xBC\xD1\x8F(\xE2\x82\xAC x);\nnative B(y);"));
+    const ScanLists lists(scan);
+    EXPECT_EQ(lists.names, (QStringList{QStringLiteral("\u0418\u043C\u044F"), QStringLiteral("B")}));
+    EXPECT_EQ(lists.rows.mid(3), (QStringList{QStringLiteral("\u0418\u043C\u044F"), QStringLiteral("B")}));
+    EXPECT_EQ(lists.hints[0], QStringLiteral("\"\u20AC x\""));
+    EXPECT_EQ(lists.statusTexts[4], QStringLiteral("[w.inc]  native B(y);"));
 }
 
 TEST(IncludeFile, TextListReadsTheScanAsItGrows)

@@ -61,7 +61,7 @@ TEST_F(IncludeTest, TwoFilesGiveHeadersBlanksAndRowsInNameOrder)
     EXPECT_EQ(rows(), (QStringList{" ", " // A.inc", " ", "A1", " ", " ", " // b.INC", " ", "B1"}));
     EXPECT_EQ(ListStatusTexts->toList(), (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
                                              "Functions from file: b.INC", "", "[b.INC]  native Float:B1(x);"}));
-    EXPECT_EQ(*NativeNames, (QStringList{"A1", "B1"}));
+    EXPECT_EQ(NativeNames->toList(), (QStringList{"A1", "B1"}));
     EXPECT_EQ(ParamHints->toList(), (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
     ASSERT_EQ(window->scpCode->itemCount(), 2);
     EXPECT_EQ(window->scpCode->itemText(0), QStringLiteral("native \\column{}\\style{+B}A1\\style{-B}()"));
@@ -98,7 +98,7 @@ TEST_F(IncludeTest, UnreadableIncludeStopsStartUpThere)
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.inc")));
-    EXPECT_EQ(*NativeNames, QStringList{"A1"});
+    EXPECT_EQ(NativeNames->toList(), QStringList{"A1"});
     EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1"}));
     EXPECT_TRUE(CurrentFile.isEmpty());
     EXPECT_FALSE(editor()->isEnabled());
@@ -195,7 +195,7 @@ TEST_F(IncludeTest, NativeWithoutParenthesisIsOffered)
     include(QStringLiteral("a.inc"), "native noparen;\nnative Foo(a);\n");
     startWithScript("");
     platform::TSynCompletionProposal *scp = window->scpCode;
-    EXPECT_EQ(*NativeNames, (QStringList{QString(), QStringLiteral("Foo")}));
+    EXPECT_EQ(NativeNames->toList(), (QStringList{QString(), QStringLiteral("Foo")}));
     EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "", "Foo"}));
 
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
@@ -307,7 +307,7 @@ TEST_F(IncludeTest, HugeAndBinaryIncludesStayUsable)
     include(QStringLiteral("junk.inc"), QByteArray("\x00\xFF\xFE native\x00(\r\r\n)\x1A", 15));
     startWithScript("");
 
-    EXPECT_EQ(*NativeNames, QStringList{"Big"});
+    EXPECT_EQ(NativeNames->toList(), QStringList{"Big"});
     type("Big(");
     window->scpParams->activate();
     ASSERT_TRUE(window->scpParams->isActive());
