@@ -1,6 +1,6 @@
 // Budgets: the scan of 200 include files with 20,000 natives, the function list and
 // the completion lists filled, < 40 ms, of 1,000 files with 100,000 natives < 200 ms
-// and < 300 bytes held per native (start-up with them within 0.6x of SciTE's time
+// and < 150 bytes held per native (start-up with them within 0.6x of SciTE's time
 // with the same API file and 0.8x its memory is measured by bench/desktop); the name
 // popup over 20,000 entries opens < 50 ms and narrows < 5 ms per typed character;
 // the hint look-up on a 10,000-character line with 500 "(" < 5 ms.

@@ -186,9 +186,12 @@ void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
 
     int pos = 0;
     while (pos < size) {
-        int end = pos;
-        while (end < size && chars[end] != QLatin1Char('\n') && chars[end] != QLatin1Char('\r'))
-            ++end;
+        const QStringView rest(chars + pos, size - pos);
+        qsizetype lf = rest.indexOf(QLatin1Char('\n'));
+        if (lf < 0)
+            lf = rest.size();
+        const qsizetype cr = rest.left(lf).indexOf(QLatin1Char('\r'));
+        const int end = pos + int(cr < 0 ? lf : cr);
         int first = pos;
         while (first < end && chars[first].unicode() <= 32)
             ++first;
@@ -205,8 +208,11 @@ void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
                     store.wide.append(line);
                 } else {
                     m_declarations.push_back({file, int(store.latin.size()), int(line.size()), parts});
-                    for (const QChar c : line)
-                        store.latin.append(char(c.unicode()));
+                    const qsizetype at = store.latin.size();
+                    store.latin.resize(at + line.size());
+                    char *out = store.latin.data() + at;
+                    for (qsizetype i = 0; i < line.size(); ++i)
+                        out[i] = char(line[i].unicode());
                 }
                 if (!parts.listName.of(line).contains(QLatin1String("operator")))
                     m_rowOwners.push_back(index);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,7 @@ private:
     QString line(const Declaration &d) const;
 
     std::vector<File> m_files;
-    std::vector<Declaration> m_declarations;
+    std::deque<Declaration> m_declarations;   // grows without moving what it holds
     std::vector<int> m_rowOwners;   // per row: the declaration, or a blank row, or a header's file
 };
 
