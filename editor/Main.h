@@ -6,6 +6,7 @@
 
 #include "platform/editsearch.h"
 
+#include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
 
@@ -30,9 +31,9 @@ extern bool RunAfterCompile;
 extern QString RunCopyDir;
 extern QString RunExeFile;
 extern QString RunParams;
-extern QStringList *NativeNames;
-extern QStringList *ParamHints;
-extern QStringList *ListStatusTexts;
+extern nativescan::TextList *NativeNames;
+extern nativescan::TextList *ParamHints;   // made from the include scan when read
+extern nativescan::TextList *ListStatusTexts;
 extern TfmMain *fmMain;
 
 // Panel 0 of the main window's status bar.
@@ -144,6 +145,7 @@ private:
     void scanIncludes();
     void setupCompletion();
     std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
+    std::shared_ptr<nativescan::IncludeScan> m_includes;
     // --- end include scan and completion ---
 
     // --- search and replace (MainSearch.cpp) ---
