@@ -9,6 +9,11 @@ packages=(
     fonts-liberation shared-mime-info desktop-file-utils xdg-utils
 )
 
+# `setup.sh fuzz`: also clang and its libFuzzer, which only `make fuzz` needs.
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
