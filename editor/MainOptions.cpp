@@ -24,7 +24,7 @@ QString settingsPath()
 // The running program file, found through ExeDir like everything else beside it.
 QString programPath()
 {
-    return platform::exeDir() + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return platform::programFile();
 }
 
 QByteArray scriptFileIcon()
