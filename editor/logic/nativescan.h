@@ -50,7 +50,7 @@ struct IncludeLists {
 // Appends the rows of one include file (`fileName` without folder, `data` its bytes).
 void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByteArray &data, bool first);
 
-// An include file's text: UTF-8 when it is valid UTF-8, else the Western 8-bit code page.
+// An include file's text: UTF-8 when it is valid UTF-8, else the system's code page.
 QString decodeInclude(const QByteArray &data);
 
 // The *.inc entries of `folder` (extension in any case) that are regular files,
