@@ -75,23 +75,25 @@ struct Utf8Table {
     unsigned char length[256];
 };
 
-// Converts code-page text to UTF-8 a piece at a time, so that a large script
-// never has a second whole copy.
+// Feeds a file's text to `sink` a piece at a time with every line break as LF,
+// and with `table` (when given) code-page bytes as UTF-8, so that a large
+// script never has a second whole copy.
 template <typename Sink>
-void codePageToUtf8(const char *data, qsizetype size, const Utf8Table &table, Sink sink)
+void feedText(const char *data, qsizetype size, const Utf8Table *table, Sink sink)
 {
     constexpr qsizetype Piece = 1 << 20;
-    QByteArray buffer(Piece * 3, Qt::Uninitialized);
+    QByteArray buffer(Piece * 3 + 8, Qt::Uninitialized);
     const auto *in = reinterpret_cast<const unsigned char *>(data);
+    bool afterCr = false;
     for (qsizetype start = 0; start < size; start += Piece) {
         const qsizetype stop = qMin(size, start + Piece);
         char *out = buffer.data();
         qsizetype i = start;
         while (i < stop) {
-            if (stop - i >= 8) {
+            if (!afterCr && stop - i >= 8) {
                 quint64 word;
                 std::memcpy(&word, in + i, 8);
-                if (!(word & highBits)) {
+                if (!((table ? word & highBits : 0) || holdsByte(word, '\r'))) {
                     std::memcpy(out, in + i, 8);
                     out += 8;
                     i += 8;
@@ -99,14 +101,22 @@ void codePageToUtf8(const char *data, qsizetype size, const Utf8Table &table, Si
                 }
             }
             const unsigned char b = in[i++];
-            const int n = table.length[b];
-            out[0] = table.bytes[b][0];
-            if (n > 1) {
-                out[1] = table.bytes[b][1];
-                if (n > 2)
-                    out[2] = table.bytes[b][2];
+            if (b == '\n' && afterCr) {
+                afterCr = false;
+                continue;
             }
-            out += n;
+            afterCr = b == '\r';
+            if (afterCr) {
+                *out++ = '\n';
+            } else if (b < 0x80 || !table) {
+                *out++ = char(b);
+            } else {
+                const int n = table->length[b];
+                out[0] = table->bytes[b][0];
+                out[1] = table->bytes[b][1];
+                out[2] = table->bytes[b][2];
+                out += n;
+            }
         }
         sink(buffer.constData(), qsizetype(out - buffer.constData()));
     }
@@ -192,8 +202,12 @@ bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePa
             ++p;
             continue;
         }
-        int length;
-        const char32_t cp = decodeUtf8(p, end, length);
+        int length = 2;
+        char32_t cp;
+        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+            cp = char32_t(((*p & 0x1F) << 6) | (p[1] & 0x3F));
+        else
+            cp = decodeUtf8(p, end, length);
         const int b = cp <= 0xFFFF ? page.fromUnicode(char16_t(cp)) : -1;
         if (b < 0) {
             bad = qsizetype(reinterpret_cast<const char *>(p) - text);
@@ -314,21 +328,19 @@ void TSynEdit::setLineText(int index, const QString &text)
 
 void TSynEdit::clearLines()
 {
-    setDocumentBytes({});
+    setFileText({});
 }
 
 void TSynEdit::loadFromFile(const QString &path)
 {
     QByteArray data = readWholeFile(path);
     const LineBreak style = detectLineBreak(data);
-    const bool hadLines = !data.isEmpty();
-    normalizeLineBreaksInPlace(data);
-    setDocumentBytes(data, hadLines && data.isEmpty());
+    setFileText(data);
     data = QByteArray();
     m_lineBreak = style;
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
-        setDocumentBytes({});
+        setFileText({});
         throw Error(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
     }
 }
@@ -385,22 +397,29 @@ QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
                     .arg(m_codePage->number()));
 }
 
-void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
+void TSynEdit::setFileText(QByteArrayView file)
 {
     Silence quiet(m_silent);
+    // A line break at the very end adds no empty line; a file of one line break holds one empty line.
+    const bool hadLines = !file.isEmpty();
+    if (file.endsWith("\r\n"))
+        file.chop(2);
+    else if (file.endsWith('\n') || file.endsWith('\r'))
+        file.chop(1);
+    const bool oneEmptyLine = hadLines && file.isEmpty();
+
     // Valid UTF-8 with a byte above 0x7F is UTF-8; anything else is text in the
     // system's code page, which the control holds as UTF-8.
     m_codePage = &systemCodePage();
-    const qsizetype high = firstHighByte(bytes.constData(), bytes.size());
-    m_asciiScript = high == bytes.size();
-    m_utf8Script = !m_asciiScript && isValidUtf8(bytes.constData() + high, bytes.size() - high);
-    const bool convert = !m_asciiScript && !m_utf8Script;
+    const qsizetype high = firstHighByte(file.data(), file.size());
+    m_asciiScript = high == file.size();
+    m_utf8Script = !m_asciiScript && isValidUtf8(file.data() + high, file.size() - high);
     std::unique_ptr<Utf8Table> table;
-    qsizetype size = bytes.size();
-    if (convert) {
+    qsizetype size = file.size();   // at most what the control gets: CR LF becomes one LF
+    if (!m_asciiScript && !m_utf8Script) {
         table = std::make_unique<Utf8Table>(*m_codePage);
-        const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-        for (qsizetype i = high; i < bytes.size(); ++i)
+        const auto *in = reinterpret_cast<const unsigned char *>(file.data());
+        for (qsizetype i = high; i < file.size(); ++i)
             size += table->length[in[i]] - 1;
     }
 
@@ -419,10 +438,10 @@ void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
         const auto append = [this](const char *piece, qsizetype length) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), piece);
         };
-        if (convert)
-            codePageToUtf8(bytes.constData(), bytes.size(), *table, append);
+        if (table || file.contains('\r'))
+            feedText(file.data(), file.size(), table.get(), append);
         else
-            append(bytes.constData(), bytes.size());
+            append(file.data(), file.size());
     }
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);

@@ -77,7 +77,8 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    void setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine = false);
+    // Replaces the text with a file's bytes, line breaks as read.
+    void setFileText(QByteArrayView file);
     QByteArray fileBytes(bool &asUtf8, const QString &path) const;
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);

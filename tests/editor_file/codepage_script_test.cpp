@@ -89,6 +89,23 @@ TEST_F(CodePageScriptTest, EveryByteComesBackInEveryCodePageAndLineBreakStyle)
     }
 }
 
+// A large script reaches the control in pieces: a CR LF split between two still counts once.
+TEST_F(CodePageScriptTest, LineBreaksAcrossThePiecesOfALargeScript)
+{
+    start();
+    platform::setSystemCodePage(1251);
+    for (const QByteArray &last : {QByteArray("b"), QByteArray("\xfd"), QByteArray("\xd1\x8d")}) {
+        SCOPED_TRACE(last.toHex().toStdString());
+        // The CR of the last "\r\n" of the 16,384 lines is the piece's last byte.
+        const QByteArray file = "a" + (QByteArray(62, 'a') + "\r\n").repeated(1 << 14) + last + "\r\n\r\n";
+        ASSERT_EQ(file.indexOf("\r\n", (1 << 20) - 2), (1 << 20) - 1);
+        EXPECT_TRUE(roundTrip(file) == file);
+        ASSERT_EQ(ui()->moCode->lineCount(), (1 << 14) + 2);
+        EXPECT_EQ(ui()->moCode->lineText(1 << 14), last == "b" ? QStringLiteral("b") : QStringLiteral("э"));
+        EXPECT_TRUE(ui()->moCode->lineText((1 << 14) + 1).isEmpty());
+    }
+}
+
 TEST_F(CodePageScriptTest, ScriptsShowInTheirCodePageOrAsUtf8)
 {
     start();
