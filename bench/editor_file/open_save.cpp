@@ -155,6 +155,7 @@ void BM_OpenRussian(benchmark::State &state)
     platform::setSystemCodePage(1251);
     const QString path = russianScript(20, state.range(0) != 0);
     Window w;
+    w.open(path);   // the first open pays for fresh memory, whichever of the two runs first
     for (auto _ : state)
         w.open(path);
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
