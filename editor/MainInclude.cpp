@@ -142,7 +142,7 @@ void TfmMain::scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender
         m_nativeIndex = std::make_unique<paramhint::NameIndex>(*NativeNames);
 
     const paramhint::Lookup call =
-        paramhint::findCall(editor->lineText(editor->caretY() - 1), editor->caretX(), *m_nativeIndex);
+        paramhint::findCall(editor->lineText(editor->caretY() - 1), editor->caretX(), *m_nativeIndex, editor->codePage());
     CanExecute = call.found;
     if (!call.found) {
         proposal->ItemList().clear();

@@ -1,5 +1,7 @@
 #include "nativescan.h"
 
+#include "platform/core/codepage.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -157,11 +159,7 @@ QString hintText(QStringView parameterText)
 
 QString decodeInclude(const QByteArray &data)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(data);
-    if (utf8.hasError())
-        return QString::fromLatin1(data);
-    return text;
+    return platform::decodeText(data);
 }
 
 

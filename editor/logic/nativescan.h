@@ -44,7 +44,7 @@ QString completionItem(QStringView completionName, QStringView parameterText);
 // The parameters as comma text, one double-quoted item per comma field.
 QString hintText(QStringView parameterText);
 
-// An include file's text: UTF-8 when it is valid UTF-8, else the Western 8-bit code page.
+// An include file's text: UTF-8 when it is valid UTF-8, else the system's code page.
 QString decodeInclude(const QByteArray &data);
 
 // Every declaration the scan found, held once: the rows of the function list and
