@@ -3,7 +3,6 @@
 #include "core/error.h"
 
 #include <QKeyEvent>
-#include <QStringDecoder>
 #include <Qsci/qscicommandset.h>
 #include <utility>
 #include <Qsci/qscilexercpp.h>
@@ -425,7 +424,7 @@ void TSynEdit::setFileText(QByteArrayView file)
     m_codePage = &systemCodePage();
     const qsizetype high = firstHighByte(file.data(), file.size());
     m_asciiScript = high == file.size();
-    m_utf8Script = !m_asciiScript && isValidUtf8(file.data() + high, file.size() - high);
+    m_utf8Script = !m_asciiScript && platform::isUtf8(file.sliced(high));
     std::unique_ptr<Utf8Table> table;
     qsizetype size = file.size();   // at most what the control gets: CR LF becomes one LF
     if (!m_asciiScript && !m_utf8Script) {
@@ -481,8 +480,7 @@ QByteArray TSynEdit::encode(const QString &text) const
 QString TSynEdit::decode(const QByteArray &bytes) const
 {
     // A byte-order mark is text like any other: dropping it would shift every position after it.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
+    return decodeUtf8KeepingBom(bytes);
 }
 
 int TSynEdit::caretX() const
