@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "editor/shared.h"
 #include "platform/editsearch.h"
 
 #include "editor/logic/paramhint.h"
@@ -17,28 +18,6 @@ class QMenu;
 namespace Ui {
 class TfmMain;
 }
-
-class TfmMain;
-
-// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
-int indexOfText(const QStringList &list, const QString &text);
-
-// Shared state of the editor's commands.
-extern QString CurrentFile;          // "" no file, "Untitled" a new text, else the script's path
-extern bool Modified;
-extern bool RunAfterCompile;
-extern QString RunCopyDir;
-extern QString RunExeFile;
-extern QString RunParams;
-extern QStringList *NativeNames;
-extern QStringList *ParamHints;
-extern QStringList *ListStatusTexts;
-extern TfmMain *fmMain;
-
-// Panel 0 of the main window's status bar.
-void SetStatus(const QString &message);
-// "Error: " + message in the status bar, then the message alone in an error box.
-void ShowError(const QString &message);
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -70,6 +49,10 @@ public:
     void moCodeChange();
     bool AskSaveChanges();               // false: abandon the command
     void SetFileOpenState(bool open);
+    // The one place CurrentFile changes; the title and the file-bound menu items
+    // follow it. Save As names the file in the title only once it is written.
+    enum class Title { Now, Later };
+    void SetCurrentFile(const QString &file, Title title = Title::Now);
 
     // Menu state and edit commands.
     void miFileClick();
@@ -112,7 +95,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupFileMenu();
@@ -123,7 +105,8 @@ private:
     void setupToolbar();
     void setupEditor();
     void setupStatusBar();
-    void setWindowCaption(const QString &caption);
+    void showTitle();
+    void updateFileCommands();
     int clientWidth() const;
     int clientHeight() const;
     void setClientSize(int width, int height);

@@ -1,9 +1,8 @@
 #include "unitRunOpts.h"
 #include "ui_unitRunOpts.h"
 
-#include "Main.h"
-#include "platform/core/exedir.h"
-#include "platform/core/inifile.h"
+#include "editor/settings.h"
+#include "editor/shared.h"
 #include "platform/errorhandler.h"
 
 #include <QKeyEvent>
@@ -49,11 +48,7 @@ void TfmRunOptions::bnSaveClick()
     RunExeFile = ui->edExeFile->text();
     RunParams = ui->edParams->text();
 
-    platform::TIniFile ini(platform::exeDir() + QStringLiteral("settings.ini"));
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("CopyDir"), ui->edCopyDir->text());
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("ExeFile"), ui->edExeFile->text());
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("Params"), ui->edParams->text());
-    ini.updateFile();
+    settings::writeRunOptions({ui->edCopyDir->text(), ui->edExeFile->text(), ui->edParams->text()});
     accept();
 }
 
