@@ -97,9 +97,9 @@ void TfmMain::setupEditor()
     ui->lbFunctions->setFixedWidth(185);
     connect(ui->moCode, &platform::TSynEdit::changed, this, guard(this, &TfmMain::moCodeChange));
     connect(ui->moCode, &platform::TSynEdit::statusChanged, this, guard(this, &TfmMain::moCodeStatusChange));
-    connect(ui->lbFunctions, &QListWidget::currentRowChanged, this, guard(this, &TfmMain::lbFunctionsClick));
-    connect(ui->lbFunctions, &QListWidget::itemClicked, this, guard(this, &TfmMain::lbFunctionsClick));
-    connect(ui->lbFunctions, &QListWidget::itemDoubleClicked, this, guard(this, &TfmMain::lbFunctionsDblClick));
+    connect(ui->lbFunctions, &platform::TListBox::currentRowChanged, this, guard(this, &TfmMain::lbFunctionsClick));
+    connect(ui->lbFunctions, &QAbstractItemView::clicked, this, guard(this, &TfmMain::lbFunctionsClick));
+    connect(ui->lbFunctions, &QAbstractItemView::doubleClicked, this, guard(this, &TfmMain::lbFunctionsDblClick));
 
     pmMain = new QMenu(this);
     pmMain->setObjectName(QStringLiteral("pmMain"));
@@ -195,8 +195,8 @@ void TfmMain::setClientSize(int width, int height)
 
 void TfmMain::FormCreate()
 {
-    NativeNames = new QStringList;
-    ParamHints = new QStringList;
+    NativeNames = new nativescan::TextList;
+    ParamHints = new nativescan::TextList;
 
     QFont font = ui->moCode->editorFont();
     font.setBold(false);
@@ -229,7 +229,7 @@ void TfmMain::FormCreate()
 
     MakeAssoc(ui->miAssoc->isChecked());
     SetStatus(QStringLiteral("Quillo is ready."));
-    ListStatusTexts = new QStringList;
+    ListStatusTexts = new nativescan::TextList;
     scanIncludes();
 
     const QStringList args = platform::commandLineArguments();

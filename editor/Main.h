@@ -7,6 +7,7 @@
 #include "editor/shared.h"
 #include "platform/editsearch.h"
 
+#include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
 
@@ -127,6 +128,7 @@ private:
     void scanIncludes();
     void setupCompletion();
     std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
+    std::shared_ptr<nativescan::IncludeScan> m_includes;
     // --- end include scan and completion ---
 
     // --- search and replace (MainSearch.cpp) ---

@@ -6,8 +6,43 @@
 #include "platform/core/exedir.h"
 #include "platform/core/linestore.h"
 #include "platform/errorhandler.h"
+#include "platform/listbox.h"
 
 #include <QPalette>
+#include <QScopeGuard>
+
+namespace {
+
+// The name completion's entries, made from the scan's declarations when shown.
+class ScanItems : public platform::CompletionItems {
+public:
+    explicit ScanItems(std::shared_ptr<const nativescan::IncludeScan> scan)
+        : m_scan(std::move(scan))
+    {
+    }
+    int count() const override { return m_scan->count(); }
+    QString item(int index) const override { return m_scan->completionItem(index); }
+    QString insert(int index) const override { return m_scan->completionName(index); }
+
+private:
+    std::shared_ptr<const nativescan::IncludeScan> m_scan;
+};
+
+// The function list's rows, made from the scan when drawn.
+class ScanRows : public platform::ListBoxRows {
+public:
+    explicit ScanRows(std::shared_ptr<const nativescan::IncludeScan> scan)
+        : m_scan(std::move(scan))
+    {
+    }
+    int count() const override { return m_scan->rowCount(); }
+    QString text(int row) const override { return m_scan->row(row); }
+
+private:
+    std::shared_ptr<const nativescan::IncludeScan> m_scan;
+};
+
+} // namespace
 
 QString TfmMain::GetToken(const QString &text, int number, const QString &delimiter)
 {
@@ -58,19 +93,20 @@ void TfmMain::setupCompletion()
 void TfmMain::scanIncludes()
 {
     setupCompletion();
+    auto scan = std::make_shared<nativescan::IncludeScan>();
+    m_includes = scan;
+    *ListStatusTexts = nativescan::TextList(scan, &nativescan::IncludeScan::rowCount,
+                                            &nativescan::IncludeScan::statusText);
+    *NativeNames = nativescan::TextList(scan, &nativescan::IncludeScan::count,
+                                        &nativescan::IncludeScan::completionName);
+    *ParamHints = nativescan::TextList(scan, &nativescan::IncludeScan::count, &nativescan::IncludeScan::hintText);
+    scpCode->setItems(std::make_shared<ScanItems>(scan));
+    // The list takes its rows in one go once the files are read, or as far as they could be.
+    const auto fillList = qScopeGuard([&] { ui->lbFunctions->setRows(std::make_shared<ScanRows>(scan)); });
     const QString folder = platform::exeDir() + QStringLiteral("include/");
     const QStringList names = nativescan::includeFileNames(folder);
-    for (int i = 0; i < names.size(); ++i) {
-        const QByteArray data = platform::readWholeFile(folder + names[i]);
-        nativescan::IncludeLists lists;
-        nativescan::appendIncludeFile(lists, names[i], data, i == 0);
-        ui->lbFunctions->addItems(lists.rows);
-        *ListStatusTexts += lists.statusTexts;
-        scpCode->ItemList() += lists.items;
-        scpCode->InsertList() += lists.inserts;
-        *NativeNames += lists.names;
-        *ParamHints += lists.hints;
-    }
+    for (const QString &name : names)
+        scan->appendFile(name, platform::readWholeFile(folder + name));
 }
 
 void TfmMain::lbFunctionsClick()
@@ -82,10 +118,10 @@ void TfmMain::lbFunctionsClick()
 
 void TfmMain::lbFunctionsDblClick()
 {
-    const QListWidgetItem *item = ui->lbFunctions->currentItem();
-    if (!ui->moCode->isEnabled() || !item)
+    const int row = ui->lbFunctions->currentRow();
+    if (!ui->moCode->isEnabled() || row < 0)
         return;
-    const QString name = item->text();
+    const QString name = ui->lbFunctions->itemText(row);
     if (name.isEmpty() || name.startsWith(QLatin1Char(' ')))
         return;
     // An ordinary edit at the caret: undoable, and it marks the text modified.
@@ -106,7 +142,7 @@ void TfmMain::scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender
         m_nativeIndex = std::make_unique<paramhint::NameIndex>(*NativeNames);
 
     const paramhint::Lookup call =
-        paramhint::findCall(editor->lineText(editor->caretY() - 1), editor->caretX(), *m_nativeIndex);
+        paramhint::findCall(editor->lineText(editor->caretY() - 1), editor->caretX(), *m_nativeIndex, editor->codePage());
     CanExecute = call.found;
     if (!call.found) {
         proposal->ItemList().clear();

@@ -19,7 +19,7 @@ namespace {
 // The running program file, found through ExeDir like everything else beside it.
 QString programPath()
 {
-    return platform::exeDir() + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return platform::programFile();
 }
 
 QByteArray scriptFileIcon()

@@ -11,9 +11,9 @@ bool RunAfterCompile = false;
 QString RunCopyDir;
 QString RunExeFile;
 QString RunParams;
-QStringList *NativeNames = nullptr;
-QStringList *ParamHints = nullptr;
-QStringList *ListStatusTexts = nullptr;
+nativescan::TextList *NativeNames = nullptr;
+nativescan::TextList *ParamHints = nullptr;
+nativescan::TextList *ListStatusTexts = nullptr;
 TfmMain *fmMain = nullptr;
 
 int indexOfText(const QStringList &list, const QString &text)

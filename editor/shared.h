@@ -2,6 +2,8 @@
 // The state that the editor's windows share and the two routines through which
 // any of them reports an outcome.
 
+#include "editor/logic/nativescan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +20,9 @@ extern bool RunAfterCompile;
 extern QString RunCopyDir;
 extern QString RunExeFile;
 extern QString RunParams;
-extern QStringList *NativeNames;
-extern QStringList *ParamHints;
-extern QStringList *ListStatusTexts;
+extern nativescan::TextList *NativeNames;
+extern nativescan::TextList *ParamHints;   // made from the include scan when read
+extern nativescan::TextList *ListStatusTexts;
 extern TfmMain *fmMain;
 
 // A text list: look-ups ignore case (ASCII letters), duplicates are kept.

@@ -232,7 +232,7 @@ protected:
             if (selected)
                 painter.fillRect(line, palette().color(QPalette::Highlight));
             painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-            const QString &item = m_owner->m_itemList.value(m_owner->m_rows[size_t(row)]);
+            const QString item = m_owner->itemText(m_owner->m_rows[size_t(row)]);
             const QList<PrettyRun> runs = pretty ? prettyRuns(item) : QList<PrettyRun>{PrettyRun{0, false, item}};
             int x = columnX.first();
             int column = 0;
@@ -760,11 +760,32 @@ void TSynCompletionProposal::execute(bool reopen)
     }
 }
 
+int TSynCompletionProposal::itemCount() const
+{
+    return m_items ? m_items->count() : int(m_itemList.size());
+}
+
+QString TSynCompletionProposal::itemText(int index) const
+{
+    if (index < 0 || index >= itemCount())
+        return {};
+    return m_items ? m_items->item(index) : m_itemList[index];
+}
+
+QString TSynCompletionProposal::insertText(int item) const
+{
+    if (m_options & scoUseInsertList) {
+        if (m_items)
+            return m_items->insert(item);
+        if (item < m_insertList.size())
+            return m_insertList[item];
+    }
+    return (m_options & scoUsePrettyText) ? prettyPlainText(itemText(item)) : itemText(item);
+}
+
 QString TSynCompletionProposal::matchKey(int item) const
 {
-    if ((m_options & scoUseInsertList) && item < m_insertList.size())
-        return m_insertList[item];
-    return (m_options & scoUsePrettyText) ? prettyPlainText(m_itemList[item]) : m_itemList[item];
+    return insertText(item);
 }
 
 void TSynCompletionProposal::filter(const QString &matched)
@@ -779,20 +800,21 @@ void TSynCompletionProposal::filter(const QString &matched)
                 if (matchKey(item).startsWith(matched, Qt::CaseInsensitive))
                     rows.push_back(item);
         } else {
-            for (int item = 0; item < m_itemList.size(); ++item)
+            for (int item = 0, n = itemCount(); item < n; ++item)
                 if (matchKey(item).startsWith(matched, Qt::CaseInsensitive))
                     rows.push_back(item);
         }
         m_rows = std::move(rows);
         m_selected = m_rows.empty() ? -1 : 0;
     } else {
-        if (m_rows.size() != size_t(m_itemList.size())) {
-            m_rows.resize(size_t(m_itemList.size()));
-            for (int item = 0; item < m_itemList.size(); ++item)
+        const int n = itemCount();
+        if (m_rows.size() != size_t(n)) {
+            m_rows.resize(size_t(n));
+            for (int item = 0; item < n; ++item)
                 m_rows[size_t(item)] = item;
         }
         m_selected = m_rows.empty() ? -1 : 0;
-        for (int item = 0; item < m_itemList.size(); ++item)
+        for (int item = 0; item < n; ++item)
             if (matchKey(item).startsWith(matched, Qt::CaseInsensitive)) {
                 m_selected = item;
                 break;
@@ -846,11 +868,7 @@ void TSynCompletionProposal::complete()
     if (!m_active || m_shownKind != ctCode || m_selected < 0)
         return;
     const int item = m_rows[size_t(m_selected)];
-    QString text;
-    if ((m_options & scoUseInsertList) && item < m_insertList.size())
-        text = m_insertList[item];
-    else
-        text = (m_options & scoUsePrettyText) ? prettyPlainText(m_itemList[item]) : m_itemList[item];
+    const QString text = insertText(item);
     cancel();
 
     // An ordinary edit: one undo step that replaces the matched text.

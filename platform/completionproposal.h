@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -50,6 +51,16 @@ QString prettyPlainText(const QString &text);
 // inside) or runs up to a comma or blank, separated by commas and blanks.
 QStringList commaTextItems(const QString &text);
 
+// Entries that a popup over very many of them makes when it shows or matches them,
+// instead of holding every text in ItemList and InsertList.
+class CompletionItems {
+public:
+    virtual ~CompletionItems() = default;
+    virtual int count() const = 0;
+    virtual QString item(int index) const = 0;     // the text shown, as an ItemList entry
+    virtual QString insert(int index) const = 0;   // the text chosen, as an InsertList entry
+};
+
 class TSynCompletionProposal : public QObject {
     Q_OBJECT
 
@@ -64,6 +75,11 @@ public:
 
     QStringList &ItemList() { return m_itemList; }
     QStringList &InsertList() { return m_insertList; }
+    // Entries taken from `items` in place of ItemList and InsertList.
+    void setItems(std::shared_ptr<const CompletionItems> items) { m_items = std::move(items); }
+    // The entries the popup offers, from whichever of the two holds them.
+    int itemCount() const;
+    QString itemText(int index) const;
 
     void setDefaultType(SynCompletionType type) { m_defaultType = type; }
     SynCompletionType defaultType() const { return m_defaultType; }
@@ -116,6 +132,7 @@ private:
     void execute(bool reopen);
     void filter(const QString &matched);
     QString matchKey(int item) const;
+    QString insertText(int item) const;
     void select(int row);
     void complete();
     QPoint caretPoint(int column) const;
@@ -125,6 +142,7 @@ private:
     TSynEdit *m_editor;
     QStringList m_itemList;
     QStringList m_insertList;
+    std::shared_ptr<const CompletionItems> m_items;
     SynCompletionType m_defaultType = ctCode;
     QKeySequence m_shortCut;
     QString m_triggerChars;

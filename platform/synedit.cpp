@@ -8,6 +8,9 @@
 #include <utility>
 #include <Qsci/qscilexercpp.h>
 
+#include <cstring>
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -22,6 +25,205 @@ struct Silence {
     ~Silence() { --m_depth; }
     int &m_depth;
 };
+
+constexpr quint64 highBits = 0x8080808080808080ULL;
+constexpr quint64 lowBits = 0x0101010101010101ULL;
+
+// Whether one of the eight bytes of `word` is `byte` (below 0x80).
+bool holdsByte(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (lowBits * byte);
+    return ((x - lowBits) & ~x & highBits) != 0;
+}
+
+// The offset of the first byte above 0x7F, or `size` when there is none.
+qsizetype firstHighByte(const char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & highBits)
+            break;
+    }
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// The UTF-8 form of each byte of a code page.
+struct Utf8Table {
+    explicit Utf8Table(const CodePage &page)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = page.toUnicode(static_cast<unsigned char>(b));
+            char *out = bytes[b];
+            if (c < 0x80) {
+                out[0] = char(c);
+                length[b] = 1;
+            } else if (c < 0x800) {
+                out[0] = char(0xC0 | (c >> 6));
+                out[1] = char(0x80 | (c & 0x3F));
+                length[b] = 2;
+            } else {
+                out[0] = char(0xE0 | (c >> 12));
+                out[1] = char(0x80 | ((c >> 6) & 0x3F));
+                out[2] = char(0x80 | (c & 0x3F));
+                length[b] = 3;
+            }
+        }
+    }
+    char bytes[256][3];
+    unsigned char length[256];
+};
+
+// Feeds a file's text to `sink` a piece at a time with every line break as LF,
+// and with `table` (when given) code-page bytes as UTF-8, so that a large
+// script never has a second whole copy.
+template <typename Sink>
+void feedText(const char *data, qsizetype size, const Utf8Table *table, Sink sink)
+{
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray buffer(Piece * 3 + 8, Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    bool afterCr = false;
+    for (qsizetype start = 0; start < size; start += Piece) {
+        const qsizetype stop = qMin(size, start + Piece);
+        char *out = buffer.data();
+        qsizetype i = start;
+        while (i < stop) {
+            if (!afterCr && stop - i >= 8) {
+                quint64 word;
+                std::memcpy(&word, in + i, 8);
+                if (!((table ? word & highBits : 0) || holdsByte(word, '\r'))) {
+                    std::memcpy(out, in + i, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const unsigned char b = in[i++];
+            if (b == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = b == '\r';
+            if (afterCr) {
+                *out++ = '\n';
+            } else if (b < 0x80 || !table) {
+                *out++ = char(b);
+            } else {
+                const int n = table->length[b];
+                out[0] = table->bytes[b][0];
+                out[1] = table->bytes[b][1];
+                out[2] = table->bytes[b][2];
+                out += n;
+            }
+        }
+        sink(buffer.constData(), qsizetype(out - buffer.constData()));
+    }
+}
+
+// The code point of the UTF-8 sequence at `p` and its length; -1 for a byte
+// that starts no well-formed sequence.
+char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length)
+{
+    const unsigned char c = p[0];
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        length = 1;
+        return char32_t(-1);
+    }
+    if (end - p < length || p[1] < lo || p[1] > hi) {
+        length = 1;
+        return char32_t(-1);
+    }
+    for (int i = 1; i < length; ++i) {
+        if (i > 1 && (p[i] < 0x80 || p[i] > 0xBF)) {
+            length = 1;
+            return char32_t(-1);
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return cp;
+}
+
+// The control's UTF-8 text in `page`, every line followed by `style`; false at
+// the first character the code page has no byte for, with `bad` at its offset.
+bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePage &page, QByteArray &out,
+                 qsizetype &bad)
+{
+    const QByteArray lineEnd = lineBreakBytes(style);
+    qsizetype breaks = 1;
+    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+         ++p)
+        ++breaks;
+    out = QByteArray(size + breaks * lineEnd.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = p + size;
+    auto lineBreak = [&] {
+        *dst++ = lineEnd[0];
+        if (lineEnd.size() > 1)
+            *dst++ = lineEnd[1];
+    };
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & highBits) && !holdsByte(word, '\n')) {
+                std::memcpy(dst, p, 8);
+                dst += 8;
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            if (*p == '\n')
+                lineBreak();
+            else
+                *dst++ = char(*p);
+            ++p;
+            continue;
+        }
+        int length = 2;
+        char32_t cp;
+        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+            cp = char32_t(((*p & 0x1F) << 6) | (p[1] & 0x3F));
+        else
+            cp = decodeUtf8(p, end, length);
+        const int b = cp <= 0xFFFF ? page.fromUnicode(char16_t(cp)) : -1;
+        if (b < 0) {
+            bad = qsizetype(reinterpret_cast<const char *>(p) - text);
+            out.clear();
+            return false;
+        }
+        *dst++ = char(b);
+        p += length;
+    }
+    if (size > 0)
+        lineBreak();
+    out.truncate(dst - out.constData());
+    return true;
+}
 
 } // namespace
 
@@ -53,6 +255,7 @@ TSynEdit::TSynEdit(QWidget *parent)
     m_lexer->setColor(Qt::black, QsciLexerCPP::Default);
     m_lexer->setColor(Qt::black, QsciLexerCPP::Operator);
 
+    m_codePage = &systemCodePage();
     setUtf8(true);
     setEolMode(EolUnix);
     setAutoIndent(true);
@@ -137,45 +340,101 @@ void TSynEdit::setLineText(int index, const QString &text)
 
 void TSynEdit::clearLines()
 {
-    setDocumentBytes({});
+    setFileText({});
 }
 
 void TSynEdit::loadFromFile(const QString &path)
 {
     QByteArray data = readWholeFile(path);
     const LineBreak style = detectLineBreak(data);
-    const bool hadLines = !data.isEmpty();
-    normalizeLineBreaksInPlace(data);
-    setDocumentBytes(data, hadLines && data.isEmpty());
+    setFileText(data);
     data = QByteArray();
     m_lineBreak = style;
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
-        setDocumentBytes({});
+        setFileText({});
         throw Error(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
     }
 }
 
 void TSynEdit::saveToFile(const QString &path)
 {
-    writeWholeFile(path, fileBytes());
+    bool asUtf8 = false;
+    const QByteArray bytes = fileBytes(asUtf8, path);
+    writeWholeFile(path, bytes);
+    // From now on the script is what the file holds.
+    if (asUtf8)
+        m_utf8Script = true;
+    else if (!m_utf8Script)
+        m_asciiScript = firstHighByte(bytes.constData(), bytes.size()) == bytes.size();
 }
 
 QByteArray TSynEdit::fileBytes() const
 {
+    bool asUtf8 = false;
+    return fileBytes(asUtf8, QString());
+}
+
+QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
+{
     const long length = SendScintilla(SCI_GETLENGTH);
+    asUtf8 = m_utf8Script;
     if (length == 0)
         return m_oneEmptyLine ? lineBreakBytes(m_lineBreak) : QByteArray();
     const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return joinLines(buffer, length, m_lineBreak);
+    if (m_utf8Script || firstHighByte(buffer, length) == length)
+        return joinLines(buffer, length, m_lineBreak);
+    QByteArray out;
+    qsizetype bad = 0;
+    if (encodeLines(buffer, length, m_lineBreak, *m_codePage, out, bad))
+        return out;
+    if (m_asciiScript) {
+        // Nothing but ASCII came from the file, so UTF-8 loses none of it.
+        asUtf8 = true;
+        return joinLines(buffer, length, m_lineBreak);
+    }
+    int size = 1;
+    decodeUtf8(reinterpret_cast<const unsigned char *>(buffer + bad),
+               reinterpret_cast<const unsigned char *>(buffer + length), size);
+    const QString character = QString::fromUtf8(buffer + bad, size);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, long(bad)) + 1;
+    const QString what = path.isEmpty() ? QStringLiteral("Cannot save the text")
+                                        : QStringLiteral("Cannot save file \"%1\"").arg(path);
+    throw Error(QStringLiteral("%1. Line %2 holds \"%3\" (U+%4), which the script's code page, Windows-%5, "
+                               "cannot store.")
+                    .arg(what)
+                    .arg(line)
+                    .arg(character)
+                    .arg(QString::number(character.toUcs4().value(0, 0xFFFD), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                    .arg(m_codePage->number()));
 }
 
-void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
+void TSynEdit::setFileText(QByteArrayView file)
 {
     Silence quiet(m_silent);
-    // Valid UTF-8 shows as UTF-8; anything else as the Western 8-bit code page.
-    // Either way the bytes go in unconverted.
-    const bool utf8 = isValidUtf8(bytes.constData(), bytes.size());
+    // A line break at the very end adds no empty line; a file of one line break holds one empty line.
+    const bool hadLines = !file.isEmpty();
+    if (file.endsWith("\r\n"))
+        file.chop(2);
+    else if (file.endsWith('\n') || file.endsWith('\r'))
+        file.chop(1);
+    const bool oneEmptyLine = hadLines && file.isEmpty();
+
+    // Valid UTF-8 with a byte above 0x7F is UTF-8; anything else is text in the
+    // system's code page, which the control holds as UTF-8.
+    m_codePage = &systemCodePage();
+    const qsizetype high = firstHighByte(file.data(), file.size());
+    m_asciiScript = high == file.size();
+    m_utf8Script = !m_asciiScript && isValidUtf8(file.data() + high, file.size() - high);
+    std::unique_ptr<Utf8Table> table;
+    qsizetype size = file.size();   // at most what the control gets: CR LF becomes one LF
+    if (!m_asciiScript && !m_utf8Script) {
+        table = std::make_unique<Utf8Table>(*m_codePage);
+        const auto *in = reinterpret_cast<const unsigned char *>(file.data());
+        for (qsizetype i = high; i < file.size(); ++i)
+            size += table->length[in[i]] - 1;
+    }
+
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // No change notices while the whole text is replaced: each one would copy
     // the text it carries into a string, doubling the time and memory a large
@@ -183,10 +442,18 @@ void TSynEdit::setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine)
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_CLEARALL);
-    setUtf8(utf8);
-    if (!bytes.isEmpty()) {
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    if (size > 0) {
+        // Room beyond the text: with none, the first key typed would reallocate
+        // and copy the text and its styles.
+        const qsizetype room = qBound(qsizetype(4096), size / 64, qsizetype(1 << 20));
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+        const auto append = [this](const char *piece, qsizetype length) {
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), piece);
+        };
+        if (table || file.contains('\r'))
+            feedText(file.data(), file.size(), table.get(), append);
+        else
+            append(file.data(), file.size());
     }
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
@@ -208,13 +475,11 @@ QByteArray TSynEdit::documentBytes() const
 
 QByteArray TSynEdit::encode(const QString &text) const
 {
-    return isUtf8() ? text.toUtf8() : text.toLatin1();
+    return text.toUtf8();
 }
 
 QString TSynEdit::decode(const QByteArray &bytes) const
 {
-    if (!isUtf8())
-        return QString::fromLatin1(bytes);
     // A byte-order mark is text like any other: dropping it would shift every position after it.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return utf8.decode(bytes);

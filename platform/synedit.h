@@ -1,9 +1,11 @@
 #pragma once
 // The editor control: a line store over QsciScintilla with the caret, gutter,
-// options and events the editor's handlers rely on. Text is bytes: a file is
-// shown as UTF-8 when it is valid UTF-8 and as the Western 8-bit code page
-// otherwise, and saves back byte for byte.
+// options and events the editor's handlers rely on. Text is bytes: a script
+// that holds bytes above 0x7F and is valid UTF-8 is UTF-8 text; any other is
+// text in the system's code page as it was when the script was loaded. Either
+// way the control holds UTF-8 and a script never edited saves back byte for byte.
 
+#include "platform/core/codepage.h"
 #include "platform/core/linestore.h"
 
 #include <QByteArray>
@@ -30,10 +32,19 @@ public:
     // Loading replaces the text only once the whole file was read; a file that
     // cannot be read leaves the text as it was.
     void loadFromFile(const QString &path);             // raises platform::Error
+    // A code-page script saves in its code page; one that held no byte above
+    // 0x7F saves as UTF-8 instead when a character does not fit. A character
+    // that an 8-bit script's code page cannot store raises platform::Error,
+    // naming it and its line, and the file stays as it was.
     void saveToFile(const QString &path);               // raises platform::Error
     LineBreak lineBreak() const { return m_lineBreak; }
-    QByteArray documentBytes() const;                   // the lines joined with LF
-    QByteArray fileBytes() const;                       // what a save writes
+    QByteArray documentBytes() const;                   // the text as UTF-8, the lines joined with LF
+    QByteArray fileBytes() const;                       // what a save writes; raises platform::Error
+
+    // How the script is stored: UTF-8, or the code page (taken when it was
+    // loaded or cleared).
+    bool isUtf8Script() const { return m_utf8Script; }
+    const CodePage &codePage() const { return *m_codePage; }
 
     // The caret, counted from 1; a tab is one character.
     int caretX() const;
@@ -51,7 +62,7 @@ public:
     // Key sequences that belong to the window's menus, not to the editor.
     void setReservedShortcuts(const QList<QKeySequence> &keys);
 
-    // Encodes/decodes between the document's bytes and text.
+    // Encodes/decodes between the control's bytes (UTF-8) and text.
     QByteArray encode(const QString &text) const;
     QString decode(const QByteArray &bytes) const;
 
@@ -66,7 +77,9 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    void setDocumentBytes(const QByteArray &bytes, bool oneEmptyLine = false);
+    // Replaces the text with a file's bytes, line breaks as read.
+    void setFileText(QByteArrayView file);
+    QByteArray fileBytes(bool &asUtf8, const QString &path) const;
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void updateGutterWidth();
@@ -79,6 +92,11 @@ private:
     // The document cannot tell no lines from one empty line; an empty text
     // saves as the file it came from held it.
     bool m_oneEmptyLine = false;
+    bool m_utf8Script = false;
+    // Code-page text with no byte above 0x7F (or a new text): a character its
+    // code page cannot store makes it UTF-8 instead.
+    bool m_asciiScript = true;
+    const CodePage *m_codePage = nullptr;
     bool m_showLineNumbers = false;
     int m_silent = 0;
     QList<int> m_editedLines;   // lines the user edited since the caret last left them, from 0

@@ -10,6 +10,13 @@ packages=(
     qt6-translations-l10n
 )
 
+# `setup.sh fuzz`: also clang and its libFuzzer, which only `make fuzz` needs;
+# `setup.sh desktop`: also what `make bench-desktop` starts and drives.
+case "${1:-}" in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    desktop) packages+=(scite xvfb python3-xlib) ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

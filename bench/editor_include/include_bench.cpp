@@ -1,4 +1,7 @@
-// Budgets: the scan of 200 include files with 20,000 natives < 100 ms; the name
+// Budgets: the scan of 200 include files with 20,000 natives, the function list and
+// the completion lists filled, < 40 ms, of 1,000 files with 100,000 natives < 200 ms
+// and < 150 bytes held per native (start-up with them within 0.6x of SciTE's time
+// with the same API file and 0.8x its memory is measured by bench/desktop); the name
 // popup over 20,000 entries opens < 50 ms and narrows < 5 ms per typed character;
 // the hint look-up on a 10,000-character line with 500 "(" < 5 ms.
 #include "editor/logic/nativescan.h"
@@ -11,9 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "platform/listbox.h"
+
+#include <malloc.h>
 
 namespace {
 
@@ -23,12 +29,31 @@ QString nativeName(int i)
     return QString::fromLatin1(prefixes[i % 8]) + QStringLiteral("Thing%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-void BM_ScanIncludes(benchmark::State &state)
+// As the main window's adapters over the scan.
+struct ScanItems : platform::CompletionItems {
+    explicit ScanItems(std::shared_ptr<const nativescan::IncludeScan> s) : scan(std::move(s)) {}
+    int count() const override { return scan->count(); }
+    QString item(int index) const override { return scan->completionItem(index); }
+    QString insert(int index) const override { return scan->completionName(index); }
+    std::shared_ptr<const nativescan::IncludeScan> scan;
+};
+struct ScanRows : platform::ListBoxRows {
+    explicit ScanRows(std::shared_ptr<const nativescan::IncludeScan> s) : scan(std::move(s)) {}
+    int count() const override { return scan->rowCount(); }
+    QString text(int row) const override { return scan->row(row); }
+    std::shared_ptr<const nativescan::IncludeScan> scan;
+};
+
+size_t heapInUse()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/include/");
+    return mallinfo2().uordblks;
+}
+
+// Include files of 100 natives each, with the comments and guards real ones have.
+void writeIncludes(const QString &folder, int natives)
+{
     QDir().mkpath(folder);
-    for (int f = 0; f < 200; ++f) {
+    for (int f = 0; f * 100 < natives; ++f) {
         QByteArray text = "/* generated */\r\n#if defined _inc\r\n\t#endinput\r\n#endif\r\n\r\n";
         for (int n = 0; n < 100; ++n) {
             const int i = f * 100 + n;
@@ -36,32 +61,49 @@ void BM_ScanIncludes(benchmark::State &state)
             text += "native " + QByteArray(i % 3 ? "" : "Float:") + nativeName(i).toLatin1()
                     + "(playerid, Float:x, Float:y, const name[], len = sizeof name);\r\n";
         }
-        QFile file(folder + QStringLiteral("file%1.inc").arg(f));
+        QFile file(folder + QStringLiteral("file%1.inc").arg(f, 4, 10, QLatin1Char('0')));
         file.open(QIODevice::WriteOnly);
         file.write(text);
     }
+}
+
+// As the main window's scan does it: list, read, parse, and fill the function list,
+// the status texts, the completion popup's entries, the names and the hints.
+void BM_ScanIncludes(benchmark::State &state)
+{
+    const int natives = int(state.range(0));
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/include/");
+    writeIncludes(folder, natives);
+    platform::TSynEdit editor;
+    size_t held = 0;
 
     for (auto _ : state) {
-        // As the main window's scan does it: list, read, parse, append to the lists and the list box.
-        QListWidget rows;
-        QStringList statusTexts, items, inserts, names, hints;
-        const QStringList files = nativescan::includeFileNames(folder);
-        for (int i = 0; i < files.size(); ++i) {
-            nativescan::IncludeLists lists;
-            nativescan::appendIncludeFile(lists, files[i], platform::readWholeFile(folder + files[i]), i == 0);
-            rows.addItems(lists.rows);
-            statusTexts += lists.statusTexts;
-            items += lists.items;
-            inserts += lists.inserts;
-            names += lists.names;
-            hints += lists.hints;
+        const size_t before = heapInUse();
+        {
+            platform::TListBox rows;
+            platform::TSynCompletionProposal proposal(&editor);
+            auto scan = std::make_shared<nativescan::IncludeScan>();
+            const nativescan::TextList statusTexts(scan, &nativescan::IncludeScan::rowCount,
+                                                   &nativescan::IncludeScan::statusText);
+            const nativescan::TextList hints(scan, &nativescan::IncludeScan::count, &nativescan::IncludeScan::hintText);
+            const nativescan::TextList names(scan, &nativescan::IncludeScan::count,
+                                             &nativescan::IncludeScan::completionName);
+            proposal.setItems(std::make_shared<ScanItems>(scan));
+            for (const QString &name : nativescan::includeFileNames(folder))
+                scan->appendFile(name, platform::readWholeFile(folder + name));
+            rows.setRows(std::make_shared<ScanRows>(scan));
+            if (names.size() != natives || hints.size() != natives || statusTexts.size() != rows.count())
+                state.SkipWithError("wrong number of natives");
+            held = heapInUse() - before;
+            benchmark::DoNotOptimize(rows.count());
+            state.PauseTiming();
         }
-        if (names.size() != 20000)
-            state.SkipWithError("wrong number of natives");
-        benchmark::DoNotOptimize(rows.count());
+        state.ResumeTiming();
     }
+    state.counters["bytes_per_native"] = double(held) / natives;
 }
-BENCHMARK(BM_ScanIncludes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanIncludes)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 struct Popup {
     platform::TSynEdit editor;

@@ -1,16 +1,19 @@
 #include "nativescan.h"
 
+#include "platform/core/codepage.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace nativescan {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
+constexpr int kBlankRow = std::numeric_limits<int>::min();
 
 char16_t asciiLower(char16_t c)
 {
@@ -18,7 +21,7 @@ char16_t asciiLower(char16_t c)
 }
 
 // Whether `text` begins with `tag` (lower case), the letters A to Z matched in either case.
-bool startsWithTag(const QString &text, QLatin1String tag)
+bool startsWithTag(QStringView text, QLatin1String tag)
 {
     if (text.size() < tag.size())
         return false;
@@ -28,41 +31,48 @@ bool startsWithTag(const QString &text, QLatin1String tag)
     return true;
 }
 
-bool equalsTag(const QString &text, QLatin1String tag)
+bool equalsTag(QStringView text, QLatin1String tag)
 {
     return text.size() == tag.size() && startsWithTag(text, tag);
 }
 
-QString removeTag(QString name, QLatin1String tag)
+void removeTag(QStringView line, Span &name, QLatin1String tag)
 {
-    if (!startsWithTag(name, tag))
-        return name;
-    name.remove(0, tag.size());
-    if (name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1);
-    return name;
+    if (!startsWithTag(name.of(line), tag))
+        return;
+    name.start += int(tag.size());
+    name.length -= int(tag.size());
+    if (name.length > 0 && line[name.start] == QLatin1Char(' ')) {
+        ++name.start;
+        --name.length;
+    }
 }
 
-QString quoted(const QString &text)
+Span spanIn(QStringView line, QStringView part)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return {int(part.data() - line.data()), int(part.size())};
 }
 
 } // namespace
 
-QString getToken(const QString &text, int number, const QString &delimiter)
+QStringView tokenView(QStringView text, int number, QStringView delimiter)
 {
     if (number < 1 || delimiter.isEmpty())
         return {};
-    int start = 0;
+    qsizetype start = 0;
     for (int field = 1; field < number; ++field) {
-        const int at = text.indexOf(delimiter, start);
+        const qsizetype at = text.indexOf(delimiter, start);
         if (at < 0)
             return {};
-        start = at + int(delimiter.size());
+        start = at + delimiter.size();
     }
-    const int end = text.indexOf(delimiter, start);
-    return text.mid(start, end < 0 ? -1 : end - start);
+    const qsizetype end = text.indexOf(delimiter, start);
+    return text.mid(start, end < 0 ? text.size() - start : end - start);
+}
+
+QString getToken(const QString &text, int number, const QString &delimiter)
+{
+    return tokenView(text, number, delimiter).toString();
 }
 
 QString trimControls(const QString &text)
@@ -76,118 +86,211 @@ QString trimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool isNativeLine(const QString &line)
+bool isNativeLine(QStringView line)
 {
-    return line.startsWith(QLatin1String("native")) && (line.size() == 6 || line[6] == QLatin1Char(' '));
+    return tokenView(line, 1, u" ") == QLatin1String("native");
 }
 
-QString completionName(const QString &line)
+NativeParts parseNative(QStringView line)
 {
-    const int q = int(line.indexOf(QLatin1Char('('))) + 1;
-    QString name = q > 8 ? line.mid(7, q - 8) : QString();
-    name = removeTag(name, QLatin1String("float:"));
-    name = removeTag(name, QLatin1String("file:"));
-    return removeTag(name, QLatin1String("bool:"));
-}
-
-QString parameterText(const QString &line)
-{
-    const int q = int(line.indexOf(QLatin1Char('('))) + 1;
+    NativeParts parts;
+    const int q = int(line.indexOf(QLatin1Char('('))) + 1;   // positions from 1, 0 when absent
     const int r = int(line.indexOf(QLatin1Char(')'))) + 1;
-    return r > q + 1 ? line.mid(q, r - q - 1) : QString();
-}
+    if (q > 8)
+        parts.completionName = {7, q - 8};
+    removeTag(line, parts.completionName, QLatin1String("float:"));
+    removeTag(line, parts.completionName, QLatin1String("file:"));
+    removeTag(line, parts.completionName, QLatin1String("bool:"));
+    if (r > q + 1)
+        parts.parameterText = {q, r - q - 1};
 
-QString listName(const QString &line)
-{
-    QString field = getToken(line, 2, kBlank);
+    QStringView field = tokenView(line, 2, u" ");
     if (equalsTag(field, QLatin1String("float:")) || equalsTag(field, QLatin1String("file:"))
         || equalsTag(field, QLatin1String("bool:")))
-        field = getToken(line, 3, kBlank);
-    const int paren = int(field.indexOf(QLatin1Char('(')));
-    if (paren < 0)
-        return {};
-    field.truncate(paren);
-    const int colon = int(field.indexOf(QLatin1Char(':')));
-    return colon < 0 ? field : field.mid(colon + 1);
+        field = tokenView(line, 3, u" ");
+    const qsizetype paren = field.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        field.truncate(paren);
+        const qsizetype colon = field.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            field = field.mid(colon + 1);
+        parts.listName = spanIn(line, field);
+    }
+    return parts;
 }
 
-QString hintText(const QString &parameterText)
+QString completionItem(QStringView completionName, QStringView parameterText)
+{
+    static const QLatin1String before("native \\column{}\\style{+B}");
+    static const QLatin1String between("\\style{-B}(");
+    QString item;
+    item.reserve(before.size() + completionName.size() + between.size() + parameterText.size() + 1);
+    item.append(before).append(completionName).append(between).append(parameterText).append(QLatin1Char(')'));
+    return item;
+}
+
+QString hintText(QStringView parameterText)
 {
     if (parameterText.isEmpty())
-        return quoted(QStringLiteral("/* No parameters expected */"));
-    const QStringList fields = parameterText.split(QLatin1Char(','));
-    int count = 0;
-    while (count < fields.size() && !fields[count].isEmpty())
-        ++count;
+        return QStringLiteral("\"/* No parameters expected */\"");
+    // The fields up to the first empty one, as GetToken of the text, n and "," gives them,
+    // each quoted, all but the last with its comma inside the quotes.
     QString hint;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            hint += QLatin1Char(',');
-        hint += quoted(i + 1 < count ? fields[i] + QLatin1Char(',') : fields[i]);
+    hint.reserve(parameterText.size() + 8);
+    qsizetype start = 0;
+    while (start <= parameterText.size()) {
+        const qsizetype comma = parameterText.indexOf(QLatin1Char(','), start);
+        const qsizetype end = comma < 0 ? parameterText.size() : comma;
+        if (end == start)
+            break;
+        if (!hint.isEmpty())
+            hint.append(QLatin1String(",\""));
+        else
+            hint.append(QLatin1Char('"'));
+        hint.append(parameterText.mid(start, end - start));
+        const bool last = comma < 0 || comma + 1 == parameterText.size() || parameterText[comma + 1] == QLatin1Char(',');
+        hint.append(last ? QLatin1String("\"") : QLatin1String(",\""));
+        if (last)
+            break;
+        start = comma + 1;
     }
     return hint;
 }
 
-NativeDecl parseNative(const QString &line)
-{
-    NativeDecl d;
-    d.completionName = completionName(line);
-    d.parameterText = parameterText(line);
-    d.listName = listName(line);
-    d.completionItem = QStringLiteral("native \\column{}\\style{+B}") + d.completionName + QStringLiteral("\\style{-B}(")
-                       + d.parameterText + QLatin1Char(')');
-    d.hintText = hintText(d.parameterText);
-    return d;
-}
-
 QString decodeInclude(const QByteArray &data)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8(data);
-    if (utf8.hasError())
-        return QString::fromLatin1(data);
-    return text;
+    return platform::decodeText(data);
 }
 
-void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByteArray &data, bool first)
+
+void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
 {
-    if (!first) {
-        lists.rows << kBlank;
-        lists.statusTexts << QString();
-    }
-    lists.rows << kBlank << QStringLiteral(" // ") + fileName << kBlank;
-    lists.statusTexts << QString() << QStringLiteral("Functions from file: ") + fileName << QString();
+    const int file = int(m_files.size());
+    if (file > 0)
+        m_rowOwners.push_back(kBlankRow);
+    m_rowOwners.insert(m_rowOwners.end(), {kBlankRow, -1 - file, kBlankRow});
+    m_files.push_back({fileName, QByteArray(), QString(), false});
+    File &store = m_files.back();
 
     const QString text = decodeInclude(data);
     const QChar *chars = text.constData();
     const int size = int(text.size());
+    store.isWide = std::any_of(chars, chars + size, [](QChar c) { return c.unicode() > 0xFF; });
+    // Room for the whole text, given back at the end: appends never move what is there.
+    if (store.isWide)
+        store.wide.reserve(size);
+    else
+        store.latin.reserve(size);
+
     int pos = 0;
     while (pos < size) {
-        int end = pos;
-        while (end < size && chars[end] != QLatin1Char('\n') && chars[end] != QLatin1Char('\r'))
-            ++end;
-        // Only a line whose first visible word is "native" is worth trimming.
+        const QStringView rest(chars + pos, size - pos);
+        qsizetype lf = rest.indexOf(QLatin1Char('\n'));
+        if (lf < 0)
+            lf = rest.size();
+        const qsizetype cr = rest.left(lf).indexOf(QLatin1Char('\r'));
+        const int end = pos + int(cr < 0 ? lf : cr);
         int first = pos;
         while (first < end && chars[first].unicode() <= 32)
             ++first;
         if (end - first >= 6 && QStringView(chars + first, 6) == QLatin1String("native")) {
-            const QString line = trimControls(text.mid(first, end - first));
+            int last = end;
+            while (last > first && chars[last - 1].unicode() <= 32)
+                --last;
+            const QStringView line(chars + first, last - first);
             if (isNativeLine(line)) {
-                const NativeDecl d = parseNative(line);
-                lists.items << d.completionItem;
-                lists.inserts << d.completionName;
-                lists.names << d.completionName;
-                lists.hints << d.hintText;
-                if (!d.listName.contains(QLatin1String("operator"))) {
-                    lists.rows << d.listName;
-                    lists.statusTexts << QLatin1Char('[') + fileName + QStringLiteral("]  ") + line;
+                const NativeParts parts = parseNative(line);
+                const int index = int(m_declarations.size());
+                if (store.isWide) {
+                    m_declarations.push_back({file, int(store.wide.size()), int(line.size()), parts});
+                    store.wide.append(line);
+                } else {
+                    m_declarations.push_back({file, int(store.latin.size()), int(line.size()), parts});
+                    const qsizetype at = store.latin.size();
+                    store.latin.resize(at + line.size());
+                    char *out = store.latin.data() + at;
+                    for (qsizetype i = 0; i < line.size(); ++i)
+                        out[i] = char(line[i].unicode());
                 }
+                if (!parts.listName.of(line).contains(QLatin1String("operator")))
+                    m_rowOwners.push_back(index);
             }
         }
         pos = end + 1;
         if (end < size && chars[end] == QLatin1Char('\r') && pos < size && chars[pos] == QLatin1Char('\n'))
             ++pos;
     }
+    store.latin.squeeze();
+    store.wide.squeeze();
+}
+
+QString IncludeScan::line(const Declaration &d) const
+{
+    const File &file = m_files[size_t(d.file)];
+    if (file.isWide)
+        return file.wide.mid(d.line, d.length);
+    return QString::fromLatin1(file.latin.constData() + d.line, d.length);
+}
+
+QString IncludeScan::row(int index) const
+{
+    const int owner = m_rowOwners[size_t(index)];
+    if (owner == kBlankRow)
+        return QStringLiteral(" ");
+    if (owner < 0)
+        return QStringLiteral(" // ") + m_files[size_t(-1 - owner)].name;
+    const Declaration &d = m_declarations[size_t(owner)];
+    return d.parts.listName.of(line(d)).toString();
+}
+
+QString IncludeScan::statusText(int row) const
+{
+    const int owner = m_rowOwners[size_t(row)];
+    if (owner == kBlankRow)
+        return {};
+    if (owner < 0)
+        return QStringLiteral("Functions from file: ") + m_files[size_t(-1 - owner)].name;
+    const Declaration &d = m_declarations[size_t(owner)];
+    const QString &name = m_files[size_t(d.file)].name;
+    QString text;
+    text.reserve(name.size() + 3 + d.length);
+    text.append(QLatin1Char('[')).append(name).append(QLatin1String("]  ")).append(line(d));
+    return text;
+}
+
+QString IncludeScan::completionName(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    return d.parts.completionName.of(line(d)).toString();
+}
+
+QString IncludeScan::completionItem(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    const QString text = line(d);
+    return nativescan::completionItem(d.parts.completionName.of(text), d.parts.parameterText.of(text));
+}
+
+QString IncludeScan::hintText(int index) const
+{
+    const Declaration &d = m_declarations[size_t(index)];
+    return nativescan::hintText(d.parts.parameterText.of(line(d)));
+}
+
+TextList::TextList(std::shared_ptr<const IncludeScan> scan, Size size, Entry entry)
+    : m_scan(std::move(scan))
+    , m_size(size)
+    , m_entry(entry)
+{
+}
+
+QStringList TextList::toList() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (int i = 0; i < size(); ++i)
+        list << at(i);
+    return list;
 }
 
 QStringList includeFileNames(const QString &folder)

@@ -5,53 +5,112 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <deque>
+#include <memory>
+#include <vector>
 
 namespace nativescan {
 
 // Field `number` (from 1) of `text` split at every non-overlapping `delimiter`;
 // empty for a number out of range. The delimiter must not be empty.
+QStringView tokenView(QStringView text, int number, QStringView delimiter);
 QString getToken(const QString &text, int number, const QString &delimiter);
 
 // `text` without the characters with codes 0 to 32 at its two ends.
 QString trimControls(const QString &text);
 
 // Whether a trimmed line declares a native: its first blank-delimited field is "native".
-bool isNativeLine(const QString &line);
+bool isNativeLine(QStringView line);
 
-// The texts one native declaration line (trimmed) gives.
-struct NativeDecl {
-    QString completionName;
-    QString parameterText;
-    QString listName;
-    QString completionItem;
-    QString hintText;
+// A stretch of a declaration line, from 0.
+struct Span {
+    int start = 0;
+    int length = 0;
+    QStringView of(QStringView line) const { return line.mid(start, length); }
 };
-NativeDecl parseNative(const QString &line);
 
-// The name before the first "(" with a float:, file: or bool: tag removed.
-QString completionName(const QString &line);
-// What stands between the first "(" and the first ")".
-QString parameterText(const QString &line);
-// The name the function list shows: the second field (the third behind a tag) up to "(", after any ":".
-QString listName(const QString &line);
+// Where the texts of one native declaration line (trimmed) stand in it.
+struct NativeParts {
+    Span completionName;   // the name before the first "(" with a float:, file: or bool: tag removed
+    Span parameterText;    // what stands between the first "(" and the first ")"
+    Span listName;         // the second field (the third behind a tag) up to "(", after any ":"
+};
+NativeParts parseNative(QStringView line);
+
+// The popup's pretty text: "native", then the name in bold and the parameters.
+QString completionItem(QStringView completionName, QStringView parameterText);
 // The parameters as comma text, one double-quoted item per comma field.
-QString hintText(const QString &parameterText);
+QString hintText(QStringView parameterText);
 
-// Everything the scan appends; rows/statusTexts and the other four run parallel.
-struct IncludeLists {
-    QStringList rows;          // the function list's rows
-    QStringList statusTexts;   // the status text of each row
-    QStringList items;         // completion items (pretty text)
-    QStringList inserts;       // completion names the popup inserts
-    QStringList names;         // completion names for the hint look-up
-    QStringList hints;         // hint texts
+// An include file's text: UTF-8 when it is valid UTF-8, else the system's code page.
+QString decodeInclude(const QByteArray &data);
+
+// Every declaration the scan found, held once: the rows of the function list and
+// the completion names are kept, the status texts, completion items and hints are
+// made from the declaration line when they are read.
+class IncludeScan {
+public:
+    // Appends the rows and declarations of one include file (`fileName` without folder).
+    void appendFile(const QString &fileName, const QByteArray &data);
+
+    // The function list: blank, header and function rows, and the status text of each.
+    int rowCount() const { return int(m_rowOwners.size()); }
+    QString row(int index) const;
+    QString statusText(int row) const;
+
+    // One entry per declaration line, in scan order.
+    int count() const { return int(m_declarations.size()); }
+    QString completionName(int index) const;
+    QString completionItem(int index) const;
+    QString hintText(int index) const;
+
+private:
+    struct File {
+        QString name;
+        // Its declaration lines, trimmed, one after another: as Latin-1 bytes while
+        // every character fits, else as they are.
+        QByteArray latin;
+        QString wide;
+        bool isWide = false;
+    };
+    struct Declaration {
+        int file;
+        int line;     // where the line starts in its file's lines
+        int length;
+        NativeParts parts;
+    };
+    QString line(const Declaration &d) const;
+
+    std::vector<File> m_files;
+    std::deque<Declaration> m_declarations;   // grows without moving what it holds
+    std::vector<int> m_rowOwners;   // per row: the declaration, or a blank row, or a header's file
 };
 
-// Appends the rows of one include file (`fileName` without folder, `data` its bytes).
-void appendIncludeFile(IncludeLists &lists, const QString &fileName, const QByteArray &data, bool first);
+// A read-only text list over an include scan whose entries are made when read.
+class TextList {
+public:
+    using Size = int (IncludeScan::*)() const;
+    using Entry = QString (IncludeScan::*)(int) const;
 
-// An include file's text: UTF-8 when it is valid UTF-8, else the Western 8-bit code page.
-QString decodeInclude(const QByteArray &data);
+    TextList() = default;
+    TextList(std::shared_ptr<const IncludeScan> scan, Size size, Entry entry);
+
+    int size() const { return m_scan ? ((*m_scan).*m_size)() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    QString at(int index) const { return ((*m_scan).*m_entry)(index); }
+    // The empty text for an index out of range.
+    QString value(int index) const { return index >= 0 && index < size() ? at(index) : QString(); }
+    QStringList toList() const;
+    // Where a text list is asked for, as the hint look-up's index is built from one.
+    operator QStringList() const { return toList(); }
+
+private:
+    std::shared_ptr<const IncludeScan> m_scan;
+    Size m_size = nullptr;
+    Entry m_entry = nullptr;
+};
 
 // The *.inc entries of `folder` (extension in any case) that are regular files,
 // their names ordered without regard to case.

@@ -1,12 +1,17 @@
 #include "paramhint.h"
 
+#include "platform/core/codepage.h"
+
 namespace paramhint {
 
-bool isIdentifierChar(QChar c)
+bool isIdentifierChar(QChar c, const platform::CodePage &page)
 {
     const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_'
-           || (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
+    if (u < 0x80)
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+    // The test is on the byte the character has in the script, whatever it shows as.
+    const int b = page.fromUnicode(u);
+    return b >= 0xC0 && b != 0xD7 && b != 0xF7;
 }
 
 QString upperAscii(const QString &word)
@@ -32,7 +37,7 @@ int NameIndex::indexOf(const QString &word) const
     return m_first.value(word.toCaseFolded(), -1);
 }
 
-Lookup findCall(const QString &line, int caretX, const NameIndex &names)
+Lookup findCall(const QString &line, int caretX, const NameIndex &names, const platform::CodePage &page)
 {
     Lookup result;
     const QChar *s = line.constData();   // s[x - 1] is the character at position x
@@ -66,12 +71,12 @@ Lookup findCall(const QString &line, int caretX, const NameIndex &names)
             if (skippedTo > 0 && start > skippedTo && start <= skippedFrom) {
                 x = skippedTo;
             } else {
-                while (x > 0 && !isIdentifierChar(s[x - 1]))
+                while (x > 0 && !isIdentifierChar(s[x - 1], page))
                     --x;
                 if (x == 0)
                     break;
                 int wordStart = x;
-                while (wordStart > 0 && isIdentifierChar(s[wordStart - 1]))
+                while (wordStart > 0 && isIdentifierChar(s[wordStart - 1], page))
                     --wordStart;
                 cached.word = upperAscii(QString(s + wordStart, x - wordStart));
                 cached.index = names.indexOf(cached.word);

@@ -2,14 +2,17 @@
 // The parameter-hint look-up: which native's call the caret stands in, and in
 // which of its parameters.
 
+#include "platform/core/codepage.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace paramhint {
 
-// Digits, A-Z, a-z, "_" and the accented letters U+00C0..U+00FF except U+00D7 and U+00F7.
-bool isIdentifierChar(QChar c);
+// Digits, A-Z, a-z, "_" and the characters whose byte in the script's code page
+// is 0xC0..0xFF except 0xD7 and 0xF7.
+bool isIdentifierChar(QChar c, const platform::CodePage &page);
 
 // `word` with a to z upper-cased; every other character kept.
 QString upperAscii(const QString &word);
@@ -35,7 +38,9 @@ struct Lookup {
     QString word;        // the name before the "(", upper-cased a to z
 };
 
-// Scans `line` leftwards from the character before the caret (`caretX` from 1).
-Lookup findCall(const QString &line, int caretX, const NameIndex &names);
+// Scans `line` leftwards from the character before the caret (`caretX` from 1);
+// `page` is the script's code page.
+Lookup findCall(const QString &line, int caretX, const NameIndex &names,
+                const platform::CodePage &page = platform::systemCodePage());
 
 } // namespace paramhint

@@ -1,69 +1,207 @@
 #include "inifile.h"
 
+#include "codepage.h"
 #include "error.h"
+#include "regularfile.h"
+#include "savefile.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <climits>
+#include <cstring>
 #include <optional>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// One line of the file as it lies on disk: its text and the break that ends it
-// ("" for a last line without one).
-struct Line {
-    QByteArray text;
-    QByteArray eol;
-};
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
 
 enum class Kind { Other, Section, Key };
 
-struct Parsed {
-    Kind kind = Kind::Other;
-    QString name;    // section or key name, trimmed
-    QString value;   // a key's raw value, not yet trimmed
-    int valueAt = 0; // byte offset of the value in the line's text
-};
-
-const QByteArray utf8Bom("\xEF\xBB\xBF");
-
-QList<Line> splitLines(const QByteArray &data)
-{
-    QList<Line> lines;
+// One line of the file as positions in its bytes, parsed once: the break that
+// ends it ("" for a last line without one) and, for a section or key line, its
+// name (blanks trimmed) and a key's raw value.
+struct Line {
     qsizetype start = 0;
-    const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        const qsizetype eolLen = (c == '\r' && i + 1 < n && data.at(i + 1) == '\n') ? 2 : 1;
-        lines.append({data.mid(start, i - start), data.mid(i, eolLen)});
-        i += eolLen - 1;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append({data.mid(start), QByteArray()});
-    return lines;
-}
-
-QByteArray joinLines(const QList<Line> &lines)
-{
-    QByteArray out;
-    for (const Line &line : lines)
-        out += line.text + line.eol;
-    return out;
-}
+    qsizetype length = 0;
+    qsizetype eolLength = 0;
+    Kind kind = Kind::Other;
+    qsizetype nameStart = 0;
+    qsizetype nameLength = 0;
+    qsizetype valueStart = 0; // a key's value runs to the end of the line
+};
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// Syntax characters are ASCII, so the raw bytes locate them in every encoding
+// the file may use.
+void parse(const char *data, Line &line, qsizetype bomLength)
+{
+    const char *p = data + line.start;
+    const qsizetype n = line.length;
+    qsizetype i = line.start == 0 ? bomLength : 0;
+    while (i < n && isBlank(p[i]))
+        ++i;
+    if (i >= n || p[i] == ';')
+        return;
+    const auto setName = [&](qsizetype from, qsizetype to) {
+        while (from < to && isBlank(p[from]))
+            ++from;
+        while (to > from && isBlank(p[to - 1]))
+            --to;
+        line.nameStart = line.start + from;
+        line.nameLength = to - from;
+    };
+    if (p[i] == '[') {
+        const void *close = std::memchr(p + i + 1, ']', size_t(n - i - 1));
+        if (!close)
+            return;
+        line.kind = Kind::Section;
+        setName(i + 1, static_cast<const char *>(close) - p);
+        return;
+    }
+    const void *eq = std::memchr(p + i, '=', size_t(n - i));
+    if (!eq)
+        return;
+    line.kind = Kind::Key;
+    const qsizetype at = static_cast<const char *>(eq) - p;
+    setName(i, at);
+    line.valueStart = line.start + at + 1;
+}
+
+// The file's bytes split into lines (ending at CR LF, LF or a lone CR) in one
+// pass, and how its text is encoded: UTF-8 when the whole file (after a byte
+// order mark at its start) is valid UTF-8, else the system's code page.
+struct Profile {
+    QByteArray data;
+    QList<Line> lines;
+    qsizetype bomLength = 0;
+    bool utf8 = true;
+
+    explicit Profile(QByteArray bytes)
+        : data(std::move(bytes))
+    {
+        bomLength = data.startsWith(utf8Bom) ? utf8Bom.size() : 0;
+        utf8 = isUtf8(QByteArrayView(data).sliced(bomLength));
+        const char *base = data.constData();
+        const qsizetype n = data.size();
+        qsizetype start = 0;
+        qsizetype cr = -1;
+        qsizetype lf = -1;
+        const auto next = [&](char c, qsizetype from) {
+            const void *hit = std::memchr(base + from, c, size_t(n - from));
+            return hit ? static_cast<const char *>(hit) - base : n;
+        };
+        while (start < n) {
+            if (cr < start)
+                cr = next('\r', start);
+            if (lf < start)
+                lf = next('\n', start);
+            const qsizetype end = qMin(cr, lf);
+            Line line;
+            line.start = start;
+            line.length = end - start;
+            line.eolLength = end == n ? 0 : (base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? 2 : 1;
+            parse(base, line, bomLength);
+            lines.append(line);
+            start = end + line.eolLength;
+        }
+    }
+
+    QByteArrayView bytes(qsizetype from, qsizetype length) const { return QByteArrayView(data).sliced(from, length); }
+    QByteArrayView name(const Line &line) const { return bytes(line.nameStart, line.nameLength); }
+    QByteArrayView value(const Line &line) const
+    {
+        return bytes(line.valueStart, line.start + line.length - line.valueStart);
+    }
+    QByteArrayView eol(const Line &line) const { return bytes(line.start + line.length, line.eolLength); }
+
+    QString decode(QByteArrayView text) const
+    {
+        if (!utf8)
+            return systemCodePage().decode(text);
+        // A byte order mark inside a value is part of it.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(text);
+    }
+
+    // The text in the file's encoding; nothing when the code page has no byte
+    // for one of its characters.
+    std::optional<QByteArray> encode(const QString &text) const
+    {
+        if (utf8)
+            return text.toUtf8();
+        QByteArray out;
+        if (!systemCodePage().encode(text, out))
+            return std::nullopt;
+        return out;
+    }
+};
+
+// Names compare without regard to the case of ASCII letters; the file's
+// encoding is one to one, so its bytes compare as the text would.
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView trimmedName(const QByteArray &name)
+{
+    QByteArrayView view(name);
+    while (!view.isEmpty() && isBlank(view.front()))
+        view = view.sliced(1);
+    while (!view.isEmpty() && isBlank(view.back()))
+        view.chop(1);
+    return view;
+}
+
+// Index of the first section named `section` (in the file's encoding), or -1.
+qsizetype findSection(const Profile &profile, QByteArrayView section)
+{
+    for (qsizetype i = 0; i < profile.lines.size(); ++i) {
+        const Line &line = profile.lines.at(i);
+        if (line.kind == Kind::Section && sameName(profile.name(line), section))
+            return i;
+    }
+    return -1;
+}
+
+// Index of the first key named `key` in the section that starts at line `s`,
+// or -1; `lastKey` (when given) is set to the section's last key line, or `s`.
+qsizetype findKey(const Profile &profile, qsizetype s, QByteArrayView key, qsizetype *lastKey = nullptr)
+{
+    if (lastKey)
+        *lastKey = s;
+    for (qsizetype i = s + 1; i < profile.lines.size(); ++i) {
+        const Line &line = profile.lines.at(i);
+        if (line.kind == Kind::Section)
+            break;
+        if (line.kind != Kind::Key)
+            continue;
+        if (sameName(profile.name(line), key))
+            return i;
+        if (lastKey)
+            *lastKey = i;
+    }
+    return -1;
 }
 
 QString trimBlanks(const QString &s)
@@ -77,99 +215,22 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
-// Each line is UTF-8 when it is valid UTF-8, else Latin-1, so a file of either
-// kind (or one mixing them) reads as it was meant.
-QString decodeLine(const QByteArray &bytes)
+std::optional<QString> lookUp(const Profile &profile, const QString &section, const QString &key)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-bool isValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    (void)QString(utf8.decode(bytes));
-    return !utf8.hasError();
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// Syntax characters are ASCII, so the raw bytes locate them in either encoding.
-Parsed parseLine(const QByteArray &text, bool first)
-{
-    Parsed p;
-    qsizetype i = (first && text.startsWith(utf8Bom)) ? utf8Bom.size() : 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    if (i >= text.size() || text.at(i) == ';')
-        return p;
-    if (text.at(i) == '[') {
-        const qsizetype close = text.indexOf(']', i + 1);
-        if (close < 0)
-            return p;
-        p.kind = Kind::Section;
-        p.name = trimBlanks(decodeLine(text.mid(i + 1, close - i - 1)));
-        return p;
-    }
-    const qsizetype eq = text.indexOf('=', i);
-    if (eq < 0)
-        return p;
-    p.kind = Kind::Key;
-    p.name = trimBlanks(decodeLine(text.mid(i, eq - i)));
-    p.valueAt = int(eq + 1);
-    p.value = decodeLine(text.mid(eq + 1));
-    return p;
-}
-
-// Index of the first section named `section`, or -1.
-qsizetype findSection(const QList<Line> &lines, const QString &section)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Parsed p = parseLine(lines.at(i).text, i == 0);
-        if (p.kind == Kind::Section && sameName(p.name, section))
-            return i;
-    }
-    return -1;
-}
-
-std::optional<QString> lookUp(const QString &path, const QString &section, const QString &key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<Line> lines = splitLines(file.readAll());
-    const qsizetype s = findSection(lines, section);
+    const std::optional<QByteArray> sectionBytes = profile.encode(section);
+    const std::optional<QByteArray> keyBytes = profile.encode(key);
+    if (!sectionBytes || !keyBytes)
+        return std::nullopt; // a name the file's encoding cannot hold is in no line of it
+    const qsizetype s = findSection(profile, trimmedName(*sectionBytes));
     if (s < 0)
         return std::nullopt;
-    for (qsizetype i = s + 1; i < lines.size(); ++i) {
-        const Parsed p = parseLine(lines.at(i).text, false);
-        if (p.kind == Kind::Section)
-            break;
-        if (p.kind == Kind::Key && sameName(p.name, key)) {
-            QString value = trimBlanks(p.value);
-            if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-                && value.back() == value.front())
-                value = value.mid(1, value.size() - 2);
-            return value;
-        }
-    }
-    return std::nullopt;
+    const qsizetype k = findKey(profile, s, trimmedName(*keyBytes));
+    if (k < 0)
+        return std::nullopt;
+    QString value = trimBlanks(profile.decode(profile.value(profile.lines.at(k))));
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 int hexDigit(char16_t c)
@@ -217,126 +278,109 @@ QString oneLine(QString s)
     return s;
 }
 
-QByteArray encode(const QString &s, bool utf8File)
-{
-    if (!utf8File) {
-        QStringEncoder latin1(QStringEncoder::Latin1);
-        QByteArray bytes = latin1.encode(s);
-        if (!latin1.hasError())
-            return bytes;
-    }
-    return s.toUtf8();
-}
-
-// `data` with `key` of `section` set to `value`: the key's value is replaced in
+// `old` with `key` of `section` set to `value`: the key's value is replaced in
 // place, or the key is added after the section's last key, or the section is
-// added at the end. Nothing else changes.
-QByteArray withValue(const QByteArray &data, const QString &section, const QString &key, const QString &value)
+// added at the end. Nothing else changes, unless the file is in the code page
+// and one of the texts has no byte there: then the whole file turns to UTF-8,
+// which keeps every text it held.
+QByteArray withValue(QByteArray old, const QString &section, const QString &key, const QString &value)
 {
-    QList<Line> lines = splitLines(data);
-    const bool utf8File = isValidUtf8(data);
+    Profile profile(std::move(old));
+    std::optional<QByteArray> s = profile.encode(section);
+    std::optional<QByteArray> k = profile.encode(key);
+    std::optional<QByteArray> v = profile.encode(value);
+    if (!s || !k || !v) {
+        const QByteArray &data = profile.data;
+        const QByteArray bom = data.left(profile.bomLength);
+        profile = Profile(bom + systemCodePage().decode(QByteArrayView(data).sliced(bom.size())).toUtf8());
+        s = section.toUtf8();
+        k = key.toUtf8();
+        v = value.toUtf8();
+    }
+    const QByteArray &data = profile.data;
+    const QList<Line> &lines = profile.lines;
     QByteArray style("\n");
     for (const Line &line : lines) {
-        if (!line.eol.isEmpty()) {
-            style = line.eol;
+        if (line.eolLength) {
+            style = profile.eol(line).toByteArray();
             break;
         }
     }
-    const QByteArray keyLine = encode(key, utf8File) + '=' + encode(value, utf8File);
+    const auto splice = [&](qsizetype at, qsizetype removed, const QByteArray &inserted) {
+        QByteArray out;
+        out.reserve(data.size() - removed + inserted.size());
+        out.append(QByteArrayView(data).first(at));
+        out.append(inserted);
+        out.append(QByteArrayView(data).sliced(at + removed));
+        return out;
+    };
 
-    const qsizetype s = findSection(lines, section);
-    if (s < 0) {
+    const qsizetype si = findSection(profile, trimmedName(*s));
+    if (si < 0) {
+        QByteArray added;
         if (!lines.isEmpty()) {
-            if (lines.back().eol.isEmpty())
-                lines.back().eol = style;
-            if (!lines.back().text.trimmed().isEmpty())
-                lines.append({QByteArray(), style});
+            const Line &last = lines.back();
+            if (!last.eolLength)
+                added += style;
+            if (!profile.bytes(last.start, last.length).trimmed().isEmpty())
+                added += style;
         }
-        lines.append({'[' + encode(section, utf8File) + ']', style});
-        lines.append({keyLine, style});
-        return joinLines(lines);
+        added += '[' + *s + ']' + style + *k + '=' + *v + style;
+        return splice(data.size(), 0, added);
     }
-
-    qsizetype lastKey = s;
-    for (qsizetype i = s + 1; i < lines.size(); ++i) {
-        const Parsed p = parseLine(lines.at(i).text, false);
-        if (p.kind == Kind::Section)
-            break;
-        if (p.kind != Kind::Key)
-            continue;
-        if (sameName(p.name, key)) {
-            Line &line = lines[i];
-            line.text = line.text.left(p.valueAt) + encode(value, utf8File);
-            return joinLines(lines);
-        }
-        lastKey = i;
+    qsizetype lastKey = si;
+    const qsizetype ki = findKey(profile, si, trimmedName(*k), &lastKey);
+    if (ki >= 0) {
+        const Line &line = lines.at(ki);
+        return splice(line.valueStart, line.start + line.length - line.valueStart, *v);
     }
-    if (lines[lastKey].eol.isEmpty())
-        lines[lastKey].eol = style;
-    lines.insert(lastKey + 1, {keyLine, style});
-    return joinLines(lines);
-}
-
-// Where a write really goes: through symbolic links to the file they name.
-QByteArray resolveLinks(QByteArray path)
-{
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = readlink(path.constData(), target.data(), target.size());
-        if (n <= 0 || n >= target.size())
-            return path;
-        target.truncate(n);
-        if (!target.startsWith('/')) {
-            const qsizetype slash = path.lastIndexOf('/');
-            if (slash >= 0)
-                target = path.left(slash + 1) + target;
-        }
-        path = target;
-    }
-    return path;
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-mode_t defaultMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    const Line &after = lines.at(lastKey);
+    const qsizetype at = after.start + after.length + after.eolLength;
+    QByteArray added;
+    if (!after.eolLength)
+        added += style;
+    // A lone CR before an LF would read as one CR LF break and swallow the
+    // empty line that follows; the preceding line's break cannot join that way.
+    QByteArray eol = style;
+    if (eol == "\r" && at < data.size() && data.at(at) == '\n')
+        eol = profile.eol(after).toByteArray();
+    added += *k + '=' + *v + eol;
+    return splice(at, 0, added);
 }
 
 } // namespace
+
+struct TIniFile::Cache {
+    Profile profile;
+};
 
 TIniFile::TIniFile(QString path)
     : m_path(std::move(path))
 {
 }
 
+TIniFile::~TIniFile() = default;
+
+// The file is read once for all the reads of one object; a missing or
+// unreadable file reads as empty, so every key gives its default.
+const TIniFile::Cache &TIniFile::cache() const
+{
+    if (!m_cache) {
+        QString reason;
+        std::optional<QByteArray> data = readRegularFile(m_path, &reason);
+        m_cache = std::make_unique<Cache>(Cache{Profile(data ? std::move(*data) : QByteArray())});
+    }
+    return *m_cache;
+}
+
 QString TIniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    return lookUp(m_path, section, key).value_or(def);
+    return lookUp(cache().profile, section, key).value_or(def);
 }
 
 int TIniFile::readInteger(const QString &section, const QString &key, int def) const
 {
-    const std::optional<QString> text = lookUp(m_path, section, key);
+    const std::optional<QString> text = lookUp(cache().profile, section, key);
     if (!text)
         return def;
     return parseInteger(*text).value_or(def);
@@ -349,57 +393,27 @@ bool TIniFile::readBool(const QString &section, const QString &key, bool def) co
 
 void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray target = resolveLinks(QFile::encodeName(m_path));
     const Error refused(QStringLiteral("Unable to write to ") + m_path);
 
-    // The old content is needed whole: a file that exists but cannot be read
-    // is refused rather than replaced by one that lost its other keys.
+    // The old content is needed whole and fresh: a file that exists but cannot
+    // be read is refused rather than replaced by one that lost its other keys.
     QByteArray old;
-    struct stat st;
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode) || access(target.constData(), W_OK) != 0)
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
+        QString reason;
+        std::optional<QByteArray> data = readRegularFile(m_path, &reason);
+        if (!data)
             throw refused;
-        QFile file(QFile::decodeName(target));
-        if (!file.open(QIODevice::ReadOnly))
-            throw refused;
-        old = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw refused;
+        old = std::move(*data);
     } else if (errno != ENOENT) {
         throw refused;
     }
-    const QByteArray data = withValue(old, oneLine(section), oneLine(key), oneLine(value));
-
-    // A new file beside the old one, on disk before it takes the old one's
-    // name, so a crash or a full disk leaves either the old or the new file.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash >= 0 ? target.left(slash + 1) : QByteArray();
-    QByteArray temp = dir + '.' + target.mid(slash + 1) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
+    QByteArray data = withValue(std::move(old), oneLine(section), oneLine(key), oneLine(value));
+    QString reason;
+    if (!saveWholeFile(m_path, data, &reason))
         throw refused;
-    bool ok = writeAll(fd, data);
-    if (exists) {
-        (void)!fchown(fd, st.st_uid, st.st_gid); // only root can keep another owner
-        ok = ok && fchmod(fd, st.st_mode & 07777) == 0;
-    } else {
-        ok = ok && fchmod(fd, defaultMode()) == 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
-        throw refused;
-    }
-    const int dirFd = ::open(dir.isEmpty() ? "." : dir.constData(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
-    }
+    m_cache = std::make_unique<Cache>(Cache{Profile(std::move(data))});
 }
-
 void TIniFile::writeInteger(const QString &section, const QString &key, int value)
 {
     writeString(section, key, QString::number(value));

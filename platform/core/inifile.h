@@ -2,10 +2,13 @@
 // settings files with the system's private-profile rules: sections and keys
 // compared without regard to case, values trimmed and unquoted on reading,
 // writes that change one value in place and leave everything else as it was.
-// Lines are read as UTF-8 when valid, else Latin-1; the first of duplicate
-// sections or keys is the one read and written.
+// A file is text in UTF-8 when it is valid UTF-8 (after a byte order mark at its
+// start), else in the system's code page; the first of duplicate sections or
+// keys is the one read and written.
 
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -13,6 +16,7 @@ class TIniFile {
 public:
     // Does not touch the file.
     explicit TIniFile(QString path);
+    ~TIniFile();
 
     const QString &fileName() const { return m_path; }
 
@@ -24,10 +28,11 @@ public:
     // readInteger with def 0/1, true when not 0.
     bool readBool(const QString &section, const QString &key, bool def) const;
 
-    // Creates the file, section or key when missing. Each write reaches the disk
-    // before it returns, through a new file renamed over the old one (a symbolic
-    // link is written through); a refused write raises
+    // Creates the file, section or key when missing. Each write reads the file
+    // afresh and reaches the disk before it returns, whole or not at all
+    // (platform::saveWholeFile); a refused write raises
     // platform::Error("Unable to write to <path>") and leaves the file as it was.
+    // A value reads back as the text written, in whatever encoding the file has.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
@@ -36,7 +41,12 @@ public:
     void updateFile();
 
 private:
+    struct Cache;
+    // The file as this object first read it, or last wrote it.
+    const Cache &cache() const;
+
     QString m_path;
+    mutable std::unique_ptr<Cache> m_cache;
 };
 
 } // namespace platform

@@ -1,15 +1,12 @@
 #include "linestore.h"
 
 #include "error.h"
+#include "regularfile.h"
+#include "savefile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -28,10 +25,13 @@ void normalizeLineBreaksInPlace(QByteArray &data)
 {
     const char *cr = static_cast<const char *>(std::memchr(data.constData(), '\r', size_t(data.size())));
     if (cr) {
+        // The offset is taken before data() detaches a shared array, after
+        // which `cr` points into the other owner's copy.
+        const qsizetype first = cr - data.constData();
         // Moves the text between CRs down over the LFs that followed them.
         char *base = data.data();
         const char *end = base + data.size();
-        char *dst = base + (cr - data.constData());
+        char *dst = base + first;
         const char *src = dst;
         while (src < end) {
             // *src is a CR here.
@@ -165,109 +165,20 @@ bool isValidUtf8(const char *data, qsizetype size)
     return true;
 }
 
-namespace {
-
-[[noreturn]] void cannotOpen(const QString &path, const QString &reason)
-{
-    throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-}
-
-} // namespace
-
 QByteArray readWholeFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        cannotOpen(path, QStringLiteral("Is a directory"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        cannotOpen(path, file.errorString());
-    if (file.size() > MaxFileSize)
-        cannotOpen(path, QStringLiteral("File too large"));
-    QByteArray data;
-    try {
-        data = file.readAll();
-    } catch (const std::bad_alloc &) {
-        cannotOpen(path, QStringLiteral("Out of memory"));
-    }
-    if (file.error() != QFileDevice::NoError)
-        cannotOpen(path, file.errorString());
-    if (data.size() > MaxFileSize)
-        cannotOpen(path, QStringLiteral("File too large"));
-    return data;
+    QString reason;
+    std::optional<QByteArray> data = readRegularFile(path, &reason, MaxFileSize);
+    if (!data)
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    return std::move(*data);
 }
 
 void writeWholeFile(const QString &path, const QByteArray &data)
 {
-    const auto fail = [&](int error) {
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    };
-
-    // Save through symbolic links to the file they name; the links stay.
-    QString target = path;
-    for (int depth = 0; QFileInfo(target).isSymLink(); ++depth) {
-        if (depth == 40)
-            fail(ELOOP);
-        target = QFileInfo(target).symLinkTarget();
-    }
-    const QByteArray final = QFile::encodeName(target);
-    struct stat old {};
-    const bool exists = ::stat(final.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        fail(EISDIR);
-
-    // The new content goes to a file beside the old one, which is replaced only
-    // once all of it is on the disk.
-    QByteArray temp = final + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        fail(errno);
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        fail(error);
-    };
-    if (exists) {
-        // Keep the owner where the system lets us; a refusal is no reason to fail.
-        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            abandon(errno);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0)
-            abandon(errno);
-    }
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(qMin<qsizetype>(left, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0)
-        abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        fail(error);
-    }
-    if (::rename(temp.constData(), final.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        fail(error);
-    }
-    // Make the rename itself durable where the folder can be synced.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    QString reason;
+    if (!saveWholeFile(path, data, &reason))
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
 } // namespace platform

@@ -34,13 +34,13 @@ bool isValidUtf8(const char *data, qsizetype size);
 // The largest file the editor takes.
 constexpr qsizetype MaxFileSize = 0x7fffffff;
 
-// The whole file; raises platform::Error naming the path and the system's reason.
+// The whole file, which must be a regular one (a FIFO or device is refused, never
+// waited for); raises platform::Error naming the path and the system's reason.
 QByteArray readWholeFile(const QString &path);
 
-// Replaces the file's content without ever leaving it half-written: a new file
-// in the same folder, with the old one's permissions and owner, is synced to
-// the disk and renamed over it. A symbolic link is saved through and kept. Raises platform::Error on
-// failure, leaving the old file as it was.
+// Replaces the file's content whole or not at all (platform::saveWholeFile);
+// raises platform::Error naming the path and the system's reason, leaving the
+// old file as it was.
 void writeWholeFile(const QString &path, const QByteArray &data);
 
 } // namespace platform

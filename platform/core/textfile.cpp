@@ -1,13 +1,12 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "regularfile.h"
+
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -41,30 +40,10 @@ bool TextFile::open(const QString &path)
     if (m_fd >= 0)
         return fail(QStringLiteral("open"), QStringLiteral("the file is already open"));
     m_path = path;
-    const QByteArray native = QFile::encodeName(path);
-    // Without O_NONBLOCK the open of a FIFO would wait for a writer; anything but a
-    // regular file is refused before the first read, so neither a FIFO nor a device
-    // such as /dev/zero can block the program or flood its memory.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    QString reason;
+    const int fd = openRegularFile(path, &reason);
     if (fd < 0)
-        return fail(QStringLiteral("open"), systemReason(errno));
-    struct stat st;
-    QString refusal;
-    if (::fstat(fd, &st) != 0)
-        refusal = systemReason(errno);
-    else if (S_ISDIR(st.st_mode))
-        refusal = systemReason(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        refusal = QStringLiteral("not a regular file");
-    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        refusal = systemReason(errno);
-    if (!refusal.isEmpty()) {
-        ::close(fd);
-        return fail(QStringLiteral("open"), refusal);
-    }
+        return fail(QStringLiteral("open"), reason);
     m_fd = fd;
     m_buffer.resize(ChunkSize);
     m_pos = m_len = 0;

@@ -3,6 +3,7 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/linestore.h"
 
 #include <QLabel>
@@ -25,6 +26,12 @@ QByteArray bytes(std::initializer_list<int> values)
 
 class LineStoreTest : public EditorFixture {
 protected:
+    void TearDown() override
+    {
+        platform::setSystemCodePage(0);
+        EditorFixture::TearDown();
+    }
+
     Ui::TfmMain *ui() const { return window->form(); }
 
     static QByteArray contents(const QString &path)
@@ -98,6 +105,7 @@ TEST_F(LineStoreTest, LastStyleLoadedGoesOnAfterNewAndClose)
 TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
 {
     start();
+    platform::setSystemCodePage(1252);
     QByteArray all;
     for (int b = 0; b < 256; ++b) {
         if (b != '\r' && b != '\n')
@@ -113,13 +121,13 @@ TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
     EXPECT_EQ(roundTrip(lf), lf);
     EXPECT_EQ(roundTrip(QByteArray("\0\0x\0\n", 5)), QByteArray("\0\0x\0\n", 5));
 
-    // Valid UTF-8 shows as UTF-8, anything else as Latin-1; both save as read.
+    // Valid UTF-8 shows as UTF-8, anything else in the code page; both save as read.
     struct Shown { QByteArray file; QString line; };
     const Shown shown[] = {
         {"caf\xc3\xa9 \xe2\x82\xac\r\n", QStringLiteral("café €")},
         {"\xef\xbb\xbf" "bom\r\n", QStringLiteral("\ufeffbom")},
-        {"caf\xe9 \x80\r\n", QString::fromLatin1("caf\xe9 \x80")},
-        {"\xed\xa0\x80\r\n", QString::fromLatin1("\xed\xa0\x80")},     // an encoded surrogate is no UTF-8
+        {"caf\xe9 \x80\r\n", QStringLiteral("café €")},
+        {"\xed\xa0\x80\r\n", QStringLiteral("í\u00a0€")},     // an encoded surrogate is no UTF-8
     };
     for (const Shown &s : shown) {
         EXPECT_EQ(roundTrip(s.file), s.file);

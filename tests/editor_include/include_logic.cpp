@@ -77,46 +77,113 @@ TEST(NativeLine, NamesParametersAndHints)
         {"native s(t[]=\"q\")", "s", "s", "t[]=\"q\"", "\"t[]=\"q\"\""},
     };
     for (const Case &c : cases) {
-        const NativeDecl d = parseNative(QString::fromLatin1(c.line));
-        EXPECT_EQ(d.completionName, QString::fromLatin1(c.completion)) << c.line;
-        EXPECT_EQ(d.listName, QString::fromLatin1(c.list)) << c.line;
-        EXPECT_EQ(d.parameterText, QString::fromLatin1(c.params)) << c.line;
-        EXPECT_EQ(d.hintText, c.hint) << c.line;
-        EXPECT_EQ(d.completionItem, QStringLiteral("native \\column{}\\style{+B}") + d.completionName
-                                        + QStringLiteral("\\style{-B}(") + d.parameterText + QStringLiteral(")"));
+        const QString line = QString::fromLatin1(c.line);
+        const NativeParts d = parseNative(line);
+        const QString name = d.completionName.of(line).toString();
+        const QString params = d.parameterText.of(line).toString();
+        EXPECT_EQ(name, QString::fromLatin1(c.completion)) << c.line;
+        EXPECT_EQ(d.listName.of(line).toString(), QString::fromLatin1(c.list)) << c.line;
+        EXPECT_EQ(params, QString::fromLatin1(c.params)) << c.line;
+        EXPECT_EQ(hintText(params), c.hint) << c.line;
+        EXPECT_EQ(completionItem(name, params),
+                  QStringLiteral("native \\column{}\\style{+B}") + name + QStringLiteral("\\style{-B}(") + params + QStringLiteral(")"));
     }
 }
 
+// Every list of a scan, read entry by entry as the window reads them.
+struct ScanLists {
+    QStringList rows, statusTexts, items, names, hints;
+    explicit ScanLists(const IncludeScan &scan)
+    {
+        for (int i = 0; i < scan.rowCount(); ++i) {
+            rows << scan.row(i);
+            statusTexts << scan.statusText(i);
+        }
+        for (int k = 0; k < scan.count(); ++k) {
+            names << scan.completionName(k);
+            items << scan.completionItem(k);
+            hints << scan.hintText(k);
+        }
+    }
+};
+
 TEST(IncludeFile, LineBreaksOperatorsAndOddBytes)
 {
-    IncludeLists lists;
+    IncludeScan scan;
+    scan.appendFile(QStringLiteral("w.inc"), QByteArray());
     // CR LF, lone CR, LF, a NUL byte, a Latin-1 name, no final break.
     static const char raw[] = "native A(x);\r\nnative operator+(a,b)\rnative getoperatorname()\n"
                               "native B\0(y);\n  native \xC9t\xE9(z)";
-    const QByteArray data(raw, sizeof raw - 1);
-    appendIncludeFile(lists, QStringLiteral("x.inc"), data, false);
-    const QStringList rows{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" // x.inc"), QStringLiteral(" "),
+    scan.appendFile(QStringLiteral("x.inc"), QByteArray(raw, sizeof raw - 1));
+    const ScanLists lists(scan);
+    const QStringList rows{QStringLiteral(" "), QStringLiteral(" // w.inc"), QStringLiteral(" "),
+                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" // x.inc"), QStringLiteral(" "),
                            QStringLiteral("A"), QString(QStringLiteral("B")) + QChar(0), QStringLiteral("\u00C9t\u00E9")};
     EXPECT_EQ(lists.rows, rows);
     ASSERT_EQ(lists.statusTexts.size(), rows.size());
-    EXPECT_EQ(lists.statusTexts[2], QStringLiteral("Functions from file: x.inc"));
-    EXPECT_EQ(lists.statusTexts[4], QStringLiteral("[x.inc]  native A(x);"));
-    EXPECT_EQ(lists.statusTexts[6], QStringLiteral("[x.inc]  native \u00C9t\u00E9(z)"));
+    EXPECT_EQ(lists.statusTexts[1], QStringLiteral("Functions from file: w.inc"));
+    EXPECT_EQ(lists.statusTexts[5], QStringLiteral("Functions from file: x.inc"));
+    EXPECT_EQ(lists.statusTexts[7], QStringLiteral("[x.inc]  native A(x);"));
+    EXPECT_EQ(lists.statusTexts[9], QStringLiteral("[x.inc]  native \u00C9t\u00E9(z)"));
+    for (int i : {0, 2, 3, 4, 6})
+        EXPECT_EQ(lists.statusTexts[i], QString()) << i;
     // Operator natives get no row but all four completion entries.
     EXPECT_EQ(lists.names, (QStringList{QStringLiteral("A"), QStringLiteral("operator+"), QStringLiteral("getoperatorname"),
                                         QString(QStringLiteral("B")) + QChar(0), QStringLiteral("\u00C9t\u00E9")}));
-    EXPECT_EQ(lists.inserts, lists.names);
     EXPECT_EQ(lists.items.size(), 5);
+    EXPECT_EQ(lists.items[1], QStringLiteral("native \\column{}\\style{+B}operator+\\style{-B}(a,b)"));
     EXPECT_EQ(lists.hints[1], QStringLiteral("\"a,\",\"b\""));
+}
+
+TEST(IncludeFile, EveryDeclarationLineGivesFourCompletionEntries)
+{
+    // Lines without "(" (and the bare word) still count: empty name, the parameters up to ")".
+    IncludeScan scan;
+    scan.appendFile(QStringLiteral("n.inc"), "native noparen;\nnative\nnative a)\nnative Float:f(x)\n");
+    const ScanLists lists(scan);
+    EXPECT_EQ(lists.names, (QStringList{QString(), QString(), QString(), QStringLiteral("f")}));
+    EXPECT_EQ(lists.items, (QStringList{QStringLiteral("native \\column{}\\style{+B}\\style{-B}()"),
+                                        QStringLiteral("native \\column{}\\style{+B}\\style{-B}()"),
+                                        QStringLiteral("native \\column{}\\style{+B}\\style{-B}(native a)"),
+                                        QStringLiteral("native \\column{}\\style{+B}f\\style{-B}(x)")}));
+    EXPECT_EQ(lists.hints, (QStringList{kNoParams, kNoParams, QStringLiteral("\"native a\""), QStringLiteral("\"x\"")}));
+    // Their list rows are empty, each with its status text.
+    EXPECT_EQ(lists.rows.mid(3), (QStringList{QString(), QString(), QString(), QStringLiteral("f")}));
+    EXPECT_EQ(lists.statusTexts.mid(3), (QStringList{"[n.inc]  native noparen;", "[n.inc]  native", "[n.inc]  native a)",
+                                                     "[n.inc]  native Float:f(x)"}));
 }
 
 TEST(IncludeFile, Utf8DecodesAsUtf8)
 {
-    IncludeLists lists;
-    appendIncludeFile(lists, QStringLiteral("u.inc"), QByteArray("native \xC3\x89t\xC3\xA9()"), true);
-    EXPECT_EQ(lists.names, QStringList{QStringLiteral("\u00C9t\u00E9")});
-    EXPECT_EQ(lists.rows.first(), QStringLiteral(" "));   // the first file opens with one blank row
-    EXPECT_EQ(lists.rows.size(), 4);
+    IncludeScan scan;
+    scan.appendFile(QStringLiteral("u.inc"), QByteArray("native \xC3\x89t\xC3\xA9()"));
+    EXPECT_EQ(ScanLists(scan).names, QStringList{QStringLiteral("\u00C9t\u00E9")});
+    EXPECT_EQ(scan.row(0), QStringLiteral(" "));   // the first file opens with one blank row
+    EXPECT_EQ(scan.rowCount(), 4);
+}
+
+TEST(IncludeFile, CharactersBeyondLatin1StayAsTheyAre)
+{
+    IncludeScan scan;
+    scan.appendFile(QStringLiteral("w.inc"), QByteArray("native \xD0\x98\xD0\xBC\xD1\x8F(\xE2\x82\xAC x);\nnative B(y);"));
+    const ScanLists lists(scan);
+    EXPECT_EQ(lists.names, (QStringList{QStringLiteral("\u0418\u043C\u044F"), QStringLiteral("B")}));
+    EXPECT_EQ(lists.rows.mid(3), (QStringList{QStringLiteral("\u0418\u043C\u044F"), QStringLiteral("B")}));
+    EXPECT_EQ(lists.hints[0], QStringLiteral("\"\u20AC x\""));
+    EXPECT_EQ(lists.statusTexts[4], QStringLiteral("[w.inc]  native B(y);"));
+}
+
+TEST(IncludeFile, TextListReadsTheScanAsItGrows)
+{
+    auto scan = std::make_shared<IncludeScan>();
+    const TextList hints(scan, &IncludeScan::count, &IncludeScan::hintText);
+    EXPECT_TRUE(hints.isEmpty());
+    EXPECT_TRUE(TextList().isEmpty());
+    EXPECT_EQ(TextList().value(0), QString());
+    scan->appendFile(QStringLiteral("a.inc"), "native A(x, y);\n");
+    EXPECT_EQ(hints.toList(), QStringList{QStringLiteral("\"x,\",\" y\"")});
+    EXPECT_EQ(hints.value(1), QString());
+    EXPECT_EQ(hints.value(-1), QString());
 }
 
 TEST(ParamHint, FindsTheCallAndCountsParameters)

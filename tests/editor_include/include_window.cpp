@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include "platform/listbox.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,7 +32,7 @@ protected:
     {
         QStringList r;
         for (int i = 0; i < ui()->lbFunctions->count(); ++i)
-            r << ui()->lbFunctions->item(i)->text();
+            r << ui()->lbFunctions->itemText(i);
         return r;
     }
     void type(const char *keys) { QTest::keyClicks(editor(), QString::fromLatin1(keys)); }
@@ -59,13 +59,13 @@ TEST_F(IncludeTest, TwoFilesGiveHeadersBlanksAndRowsInNameOrder)
     start();
 
     EXPECT_EQ(rows(), (QStringList{" ", " // A.inc", " ", "A1", " ", " ", " // b.INC", " ", "B1"}));
-    EXPECT_EQ(*ListStatusTexts, (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
+    EXPECT_EQ(ListStatusTexts->toList(), (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
                                              "Functions from file: b.INC", "", "[b.INC]  native Float:B1(x);"}));
-    EXPECT_EQ(*NativeNames, (QStringList{"A1", "B1"}));
-    EXPECT_EQ(*ParamHints, (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
-    EXPECT_EQ(window->scpCode->InsertList(), *NativeNames);
-    EXPECT_EQ(window->scpCode->ItemList(),
-              (QStringList{"native \\column{}\\style{+B}A1\\style{-B}()", "native \\column{}\\style{+B}B1\\style{-B}(x)"}));
+    EXPECT_EQ(NativeNames->toList(), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(ParamHints->toList(), (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
+    ASSERT_EQ(window->scpCode->itemCount(), 2);
+    EXPECT_EQ(window->scpCode->itemText(0), QStringLiteral("native \\column{}\\style{+B}A1\\style{-B}()"));
+    EXPECT_EQ(window->scpCode->itemText(1), QStringLiteral("native \\column{}\\style{+B}B1\\style{-B}(x)"));
 
     // A click shows the row's status text: a header, then a blank row empties the line.
     ui()->lbFunctions->setCurrentRow(6);
@@ -98,7 +98,7 @@ TEST_F(IncludeTest, UnreadableIncludeStopsStartUpThere)
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.inc")));
-    EXPECT_EQ(*NativeNames, QStringList{"A1"});
+    EXPECT_EQ(NativeNames->toList(), QStringList{"A1"});
     EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1"}));
     EXPECT_TRUE(CurrentFile.isEmpty());
     EXPECT_FALSE(editor()->isEnabled());
@@ -188,6 +188,27 @@ TEST_F(IncludeTest, NameCompletionKeys)
     type(" zz");
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(scp->isActive());
+}
+
+TEST_F(IncludeTest, NativeWithoutParenthesisIsOffered)
+{
+    include(QStringLiteral("a.inc"), "native noparen;\nnative Foo(a);\n");
+    startWithScript("");
+    platform::TSynCompletionProposal *scp = window->scpCode;
+    EXPECT_EQ(NativeNames->toList(), (QStringList{QString(), QStringLiteral("Foo")}));
+    EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "", "Foo"}));
+
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(scp->isActive());
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(scp->itemText(0), QStringLiteral("native \\column{}\\style{+B}\\style{-B}()"));
+    scp->popupWindow()->grab();
+    // Its completion name is empty: choosing it inserts nothing.
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_EQ(line(), QString());
+    type("f");
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(scp->shownItems(), (std::vector<int>{1}));
 }
 
 TEST_F(IncludeTest, DotOpensNameCompletionAfterItsPause)
@@ -286,7 +307,7 @@ TEST_F(IncludeTest, HugeAndBinaryIncludesStayUsable)
     include(QStringLiteral("junk.inc"), QByteArray("\x00\xFF\xFE native\x00(\r\r\n)\x1A", 15));
     startWithScript("");
 
-    EXPECT_EQ(*NativeNames, QStringList{"Big"});
+    EXPECT_EQ(NativeNames->toList(), QStringList{"Big"});
     type("Big(");
     window->scpParams->activate();
     ASSERT_TRUE(window->scpParams->isActive());

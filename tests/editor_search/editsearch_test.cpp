@@ -1,4 +1,5 @@
 // The editor control's search and replace, driven directly.
+#include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/editsearch.h"
 #include "platform/synedit.h"
@@ -13,6 +14,8 @@ namespace {
 
 class EditSearchTest : public ::testing::Test {
 protected:
+    void SetUp() override { setSystemCodePage(1252); }
+    void TearDown() override { setSystemCodePage(0); }
     void load(const QByteArray &bytes)
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -72,7 +75,7 @@ TEST_F(EditSearchTest, ReplaceAllPasses)
          ReplaceAll, false, 2, "\xc3\x9f \xc3\x9f!"},
         {"case folding beyond ASCII", "\xe2\x84\xaa" "elvin kelvin", "KELVIN", "x", ReplaceAll, false, 2, "x x"},
         {"8-bit text", "caf\xe9 CAF\xc9", QStringLiteral("caf\u00e9"), QStringLiteral("t\u00e9"), ReplaceAll, false, 2,
-         "t\xe9 t\xe9"},
+         "t\xc3\xa9 t\xc3\xa9"},   // the control holds UTF-8
         {"surrogate pairs", "\xf0\x9f\x98\x80", "x*", "-", ReplaceAll, true, 2, "-\xf0\x9f\x98\x80-"},
         {"longer than the gap to the next match", "aaaa", "a", "aaa", ReplaceAll, false, 4, "aaaaaaaaaaaa"},
         {"replacement holds the search text", "ab", "a", "aa", ReplaceAll, false, 1, "aab"},
@@ -86,6 +89,35 @@ TEST_F(EditSearchTest, ReplaceAllPasses)
         load(c.text);
         EXPECT_EQ(run(c.search, c.replace, c.options, c.regex), c.count);
         EXPECT_EQ(editor.documentBytes(), c.result);
+    }
+}
+
+// Typed search and replace texts meet the script's own characters, and the
+// replacement is stored in its code page.
+TEST_F(EditSearchTest, CodePageScriptsMatchAndStoreTheirOwnCharacters)
+{
+    setSystemCodePage(1251);
+    struct Case {
+        const char *name;
+        QString search, replace;
+        TSynSearchOptions options;
+        bool regex;
+        int count;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"ignoring case", QStringLiteral("привет"), QStringLiteral("пока"), ReplaceAll, false, 3,
+         "\xef\xee\xea\xe0 \xef\xee\xea\xe0\xe8\xea \xef\xee\xea\xe0\r\n"},
+        {"whole words", QStringLiteral("Привет"), QStringLiteral("Ёж"), ReplaceAll | ssoWholeWord | ssoMatchCase, false,
+         1, "\xa8\xe6 \xef\xf0\xe8\xe2\xe5\xf2\xe8\xea \xcf\xd0\xc8\xc2\xc5\xd2\r\n"},
+        {"regex", QStringLiteral("[а-я]+ик"), QStringLiteral("№"), ReplaceAll, true, 1,
+         "\xcf\xf0\xe8\xe2\xe5\xf2 \xb9 \xcf\xd0\xc8\xc2\xc5\xd2\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load("\xcf\xf0\xe8\xe2\xe5\xf2 \xef\xf0\xe8\xe2\xe5\xf2\xe8\xea \xcf\xd0\xc8\xc2\xc5\xd2");   // Привет приветик ПРИВЕТ
+        EXPECT_EQ(run(c.search, c.replace, c.options, c.regex), c.count);
+        EXPECT_EQ(editor.fileBytes(), c.saved);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/core/codepage.h"
 #include "platform/core/error.h"
 #include "platform/core/inifile.h"
 
@@ -211,14 +212,87 @@ TEST_F(IniFileTest, LineBreakInAValueCannotAddAKey)
               QStringLiteral("<def>"));
 }
 
-TEST_F(IniFileTest, Latin1FileStaysLatin1)
+// A value written reads back as the same text whatever the file's encoding:
+// a file in the code page stays in it while the value fits, and turns to UTF-8
+// as a whole (every other text kept) when it does not.
+TEST_F(IniFileTest, ValuesReadBackAsWrittenInEveryEncoding)
 {
-    put("[A]\nName=gr\xFC\xDF\n[Sec]\nKey=old\n");
-    TIniFile ini(path());
-    ini.writeString(S, K, QStringLiteral("\u00e9t\u00e9"));
-    EXPECT_EQ(get(), QByteArray("[A]\nName=gr\xFC\xDF\n[Sec]\nKey=\xE9t\xE9\n"));
-    EXPECT_EQ(ini.readString(S, K, QString()), QStringLiteral("\u00e9t\u00e9"));
-    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("Name"), QString()), QStringLiteral("gr\u00fc\u00df"));
+    struct Case {
+        int codePage;
+        QByteArray before;
+        QString value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {1252, "[A]\nName=gr\xFC\xDF\n[Sec]\nKey=old\n", QStringLiteral("\u00e9t\u00e9"),
+         "[A]\nName=gr\xFC\xDF\n[Sec]\nKey=\xE9t\xE9\n"},
+        {1251, "[A]\nName=\xC5\xF1\xF2\xFC\n[Sec]\nKey=old\n", QStringLiteral("\u041f\u0440\u0438"),
+         "[A]\nName=\xC5\xF1\xF2\xFC\n[Sec]\nKey=\xCF\xF0\xE8\n"},
+        // Letters the code page has no byte for: the file becomes UTF-8.
+        {1251, "[A]\nName=\xC5\xF1\xF2\xFC\n[Sec]\nKey=old\n", QStringLiteral("\u00e9\u4e2d"),
+         "[A]\nName=\xD0\x95\xD1\x81\xD1\x82\xD1\x8C\n[Sec]\nKey=\xC3\xA9\xE4\xB8\xAD\n"},
+        // Code-page bytes that happen to form UTF-8 are not taken for it.
+        {1252, "[A]\nName=\xFC\n[Sec]\nKey=old\n", QStringLiteral("\u00c3\u00a9"),
+         "[A]\nName=\xFC\n[Sec]\nKey=\xC3\xA9\n"},
+        {1252, "[Sec]\nKey=old\n", QStringLiteral("\u041f"), "[Sec]\nKey=\xD0\x9F\n"},
+        // A byte order mark inside a value is part of it; one at the start is not.
+        {1252, "\xEF\xBB\xBF[Sec]\nKey=old\n", QStringLiteral("\ufeffx"), "\xEF\xBB\xBF[Sec]\nKey=\xEF\xBB\xBFx\n"},
+        {1252, "", QStringLiteral("\ufeff"), "[Sec]\nKey=\xEF\xBB\xBF\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        platform::setSystemCodePage(c.codePage);
+        put(c.before);
+        const TIniFile before(path());
+        const QString name = before.readString(QStringLiteral("A"), QStringLiteral("Name"), QStringLiteral("<def>"));
+        TIniFile ini(path());
+        ini.writeString(S, K, c.value);
+        EXPECT_EQ(get(), c.after);
+        EXPECT_EQ(TIniFile(path()).readString(S, K, QString()), c.value);
+        EXPECT_EQ(TIniFile(path()).readString(QStringLiteral("A"), QStringLiteral("Name"), QStringLiteral("<def>")), name);
+    }
+    platform::setSystemCodePage(platform::codePageForEnvironment());
+}
+
+// A line added after a lone CR must not join an LF that follows into one break.
+TEST_F(IniFileTest, AddedLineKeepsTheEmptyLinesAroundIt)
+{
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"\r[Display]\n\n", "\r[Display]\nWindowH=\n\n"},
+        {"\r[Display]\r\n", "\r[Display]\r\nWindowH=\r"},
+        {"[Display]\rX=1\r\n\n", "[Display]\rX=1\r\nWindowH=\r\n\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before.toHex().toStdString());
+        put(c.before);
+        TIniFile ini(path());
+        ini.writeString(QStringLiteral("Display"), QStringLiteral("WindowH"), QString());
+        EXPECT_EQ(get(), c.after);
+    }
+}
+
+// A FIFO or device in the file's place never blocks nor floods the reader: it
+// reads as no file, and a write to it is refused.
+TEST_F(IniFileTest, SettingsThatAreNoRegularFileGiveDefaults)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(path(QStringLiteral("zero.ini"))).constData()), 0);
+    for (const QString &target : {path(), path(QStringLiteral("zero.ini"))}) {
+        SCOPED_TRACE(target.toStdString());
+        TIniFile ini(target);
+        EXPECT_EQ(ini.readInteger(S, K, 7), 7);
+        try {
+            ini.writeInteger(S, K, 1);
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink() == false && !QFileInfo(path()).isFile());
 }
 
 TEST_F(IniFileTest, WriteKeepsPermissionsAndGoesThroughSymbolicLinks)

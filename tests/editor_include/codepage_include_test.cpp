@@ -1,0 +1,97 @@
+// Include files and parameter hints in the code page of the user's language.
+#include "support/editorfixture.h"
+#include "ui_Main.h"
+
+#include "editor/logic/nativescan.h"
+#include "editor/logic/paramhint.h"
+#include "platform/core/codepage.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+// native Привет(игрок, текст[]); // Пример
+const QByteArray kCyrillicNative =
+    "native \xcf\xf0\xe8\xe2\xe5\xf2(\xe8\xe3\xf0\xee\xea, \xf2\xe5\xea\xf1\xf2[]); // \xcf\xf0\xe8\xec\xe5\xf0\r\n";
+
+class CodePageIncludeTest : public EditorFixture {
+protected:
+    void TearDown() override
+    {
+        platform::setSystemCodePage(0);
+        EditorFixture::TearDown();
+    }
+};
+
+TEST_F(CodePageIncludeTest, Windows1251IncludeReadsInCyrillic)
+{
+    platform::setSystemCodePage(1251);
+    nativescan::IncludeLists lists;
+    nativescan::appendIncludeFile(lists, QStringLiteral("rus.inc"), kCyrillicNative, true);
+    EXPECT_EQ(lists.rows.last(), QStringLiteral("Привет"));
+    EXPECT_EQ(lists.statusTexts.last(), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
+    EXPECT_EQ(lists.names, QStringList{QStringLiteral("Привет")});
+    EXPECT_EQ(lists.hints, QStringList{QStringLiteral("\"игрок,\",\" текст[]\"")});
+
+    // A UTF-8 include stays UTF-8 whatever the code page.
+    nativescan::IncludeLists utf8;
+    nativescan::appendIncludeFile(utf8, QStringLiteral("u.inc"), QStringLiteral("native Ёж(a);").toUtf8(), true);
+    EXPECT_EQ(utf8.names, QStringList{QStringLiteral("Ёж")});
+}
+
+TEST_F(CodePageIncludeTest, HintShowsForACallInAWindows1251Script)
+{
+    platform::setSystemCodePage(1251);
+    writeFile(QStringLiteral("program/include/rus.inc"), kCyrillicNative);
+    // x = Привет(1,
+    const QString script = writeFile(QStringLiteral("work/s.pwn"), "x = \xcf\xf0\xe8\xe2\xe5\xf2(1, \r\n");
+    platform::setCommandLineOverride({script});
+    TfmMain &w = start();
+    w.show();
+    Ui::TfmMain *ui = w.form();
+    ui->lbFunctions->setCurrentRow(ui->lbFunctions->count() - 1);
+    EXPECT_EQ(ui->lbFunctions->currentItem()->text(), QStringLiteral("Привет"));
+    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
+
+    ui->moCode->setCaretXY(int(ui->moCode->lineText(0).size()) + 1, 1);
+    w.scpParams->activate();
+    ASSERT_TRUE(w.scpParams->isActive());
+    EXPECT_EQ(w.scpParams->hintItems(), (QStringList{QStringLiteral("игрок,"), QStringLiteral(" текст[]")}));
+    EXPECT_EQ(w.scpParams->CurrentIndex(), 1);
+}
+
+// The identifier test is on the character's byte in the script's code page:
+// 0xC0..0xFF but 0xD7 and 0xF7.
+TEST(CodePageHint, IdentifierCharactersAreTheCodePagesBytes)
+{
+    const paramhint::NameIndex natives(
+        {QStringLiteral("Имя"), QStringLiteral("ай"), QStringLiteral("X"), QStringLiteral("\u00F1ame"),
+         QStringLiteral("AME")});
+    struct Case {
+        int codePage;
+        QString line;
+        bool found;
+        QString word;
+    };
+    const Case cases[] = {
+        {1251, QStringLiteral("x = Имя(1, "), true, QStringLiteral("Имя")},       // И is 0xC8
+        {1251, QStringLiteral("x = Чай("), true, QStringLiteral("ай")},           // Ч is 0xD7
+        {1251, QStringLiteral("\u00F1ame("), true, QStringLiteral("AME")},        // ñ has no byte in 1251
+        {1252, QStringLiteral("\u00F1ame("), true, QStringLiteral("\u00F1AME")},  // ñ is 0xF1
+        {1252, QStringLiteral("x = Имя("), true, QStringLiteral("X")},            // no Cyrillic in 1252
+        {1252, QStringLiteral("\u00F7ame("), true, QStringLiteral("AME")},        // ÷ is 0xF7
+        {1251, QStringLiteral("Чай"), false, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << c.line.toStdString());
+        const paramhint::Lookup r = paramhint::findCall(c.line, int(c.line.size()) + 1, natives,
+                                                        platform::CodePage::forNumber(c.codePage));
+        EXPECT_EQ(r.found, c.found);
+        if (c.found) {
+            EXPECT_EQ(r.word, c.word);
+        }
+    }
+}
+
+} // namespace
