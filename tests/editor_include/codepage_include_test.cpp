@@ -7,7 +7,6 @@
 #include "platform/core/codepage.h"
 
 #include <QLabel>
-#include <QListWidget>
 
 namespace {
 
@@ -27,17 +26,19 @@ protected:
 TEST_F(CodePageIncludeTest, Windows1251IncludeReadsInCyrillic)
 {
     platform::setSystemCodePage(1251);
-    nativescan::IncludeLists lists;
-    nativescan::appendIncludeFile(lists, QStringLiteral("rus.inc"), kCyrillicNative, true);
-    EXPECT_EQ(lists.rows.last(), QStringLiteral("Привет"));
-    EXPECT_EQ(lists.statusTexts.last(), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
-    EXPECT_EQ(lists.names, QStringList{QStringLiteral("Привет")});
-    EXPECT_EQ(lists.hints, QStringList{QStringLiteral("\"игрок,\",\" текст[]\"")});
+    nativescan::IncludeScan scan;
+    scan.appendFile(QStringLiteral("rus.inc"), kCyrillicNative);
+    ASSERT_EQ(scan.count(), 1);
+    EXPECT_EQ(scan.row(scan.rowCount() - 1), QStringLiteral("Привет"));
+    EXPECT_EQ(scan.statusText(scan.rowCount() - 1), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
+    EXPECT_EQ(scan.completionName(0), QStringLiteral("Привет"));
+    EXPECT_EQ(scan.hintText(0), QStringLiteral("\"игрок,\",\" текст[]\""));
 
     // A UTF-8 include stays UTF-8 whatever the code page.
-    nativescan::IncludeLists utf8;
-    nativescan::appendIncludeFile(utf8, QStringLiteral("u.inc"), QStringLiteral("native Ёж(a);").toUtf8(), true);
-    EXPECT_EQ(utf8.names, QStringList{QStringLiteral("Ёж")});
+    nativescan::IncludeScan utf8;
+    utf8.appendFile(QStringLiteral("u.inc"), QStringLiteral("native Ёж(a);").toUtf8());
+    ASSERT_EQ(utf8.count(), 1);
+    EXPECT_EQ(utf8.completionName(0), QStringLiteral("Ёж"));
 }
 
 TEST_F(CodePageIncludeTest, HintShowsForACallInAWindows1251Script)
@@ -51,7 +52,7 @@ TEST_F(CodePageIncludeTest, HintShowsForACallInAWindows1251Script)
     w.show();
     Ui::TfmMain *ui = w.form();
     ui->lbFunctions->setCurrentRow(ui->lbFunctions->count() - 1);
-    EXPECT_EQ(ui->lbFunctions->currentItem()->text(), QStringLiteral("Привет"));
+    EXPECT_EQ(ui->lbFunctions->itemText(ui->lbFunctions->currentRow()), QStringLiteral("Привет"));
     EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
 
     ui->moCode->setCaretXY(int(ui->moCode->lineText(0).size()) + 1, 1);
