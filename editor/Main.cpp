@@ -185,7 +185,7 @@ int TfmMain::clientHeight() const
 void TfmMain::setClientSize(int width, int height)
 {
     // No larger than the desktop: a stored size far beyond it would ask for a
-    // window the system cannot back with memory.
+    // window the display server cannot back with memory.
     QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *desktop = screen())
         most = desktop->virtualSize().expandedTo(minimumSize());
