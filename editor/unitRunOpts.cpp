@@ -15,8 +15,9 @@ TfmRunOptions::TfmRunOptions(QWidget *owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(376, 202);
-    // Shown where it was designed, not centred over its owner.
+    // The designed size, fixed; the form gives a window only its size, so its
+    // place is set here: where it was designed, not centred over its owner.
+    setFixedSize(size());
     move(191, 107);
     // The labels size themselves to their captions.
     for (QWidget *label : {static_cast<QWidget *>(ui->lblCopyDir), static_cast<QWidget *>(ui->lblExeFile),
