@@ -1,7 +1,7 @@
 #include "unitOutput.h"
 #include "ui_unitOutput.h"
 
-#include "Main.h"
+#include "editor/shared.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
 #include "platform/core/process.h"

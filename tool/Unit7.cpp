@@ -58,6 +58,8 @@ TForm7::TForm7(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm7>())
 {
+    if (!Form7)
+        Form7 = this;
     static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
@@ -96,6 +98,8 @@ TForm7::TForm7(QWidget *parent)
 TForm7::~TForm7()
 {
     platform::guarded([this] { FormDestroy(); });
+    if (Form7 == this)
+        Form7 = nullptr;
 }
 
 void TForm7::setupInteriors()
