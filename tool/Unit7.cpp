@@ -144,10 +144,8 @@ void TForm7::FormCreate()
     ui->CreateObj->hide();
     ui->Author->hide();
     ui->AddStaticPickup->hide();
-    // The converter's warning labels belong to its group; hide them wherever it puts them.
-    for (const char *name : {"Label14", "Label15"})
-        if (auto *label = findChild<QLabel *>(QLatin1String(name)))
-            label->hide();
+    ui->Label14->hide();
+    ui->Label15->hide();
     checkIo(DataFile.open(DataFileName), DataFile);
 }
 
