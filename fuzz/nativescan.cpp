@@ -14,9 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (int row = 0; row < scan.rowCount(); ++row)
         if (scan.statusText(row).size() < 0 || scan.row(row).size() < 0)
             std::abort();
-    for (int i = 0; i < scan.count(); ++i)
-        if (!scan.completionItem(i).contains(scan.completionName(i)) || scan.hintText(i).isEmpty())
+    // A hint is comma text of double-quoted fields, or empty for parameters that begin with a comma.
+    for (int i = 0; i < scan.count(); ++i) {
+        const QString hint = scan.hintText(i);
+        if (!scan.completionItem(i).contains(scan.completionName(i))
+            || (!hint.isEmpty() && (hint.size() < 2 || !hint.startsWith(u'"') || !hint.endsWith(u'"'))))
             std::abort();
+    }
 
     const QString text = nativescan::decodeInclude(data);
     const auto inside = [](const nativescan::Span &span, QStringView line) {
