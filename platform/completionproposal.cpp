@@ -685,12 +685,9 @@ void TSynCompletionProposal::cancel()
 
 QPoint TSynCompletionProposal::caretPoint(int column) const
 {
-    const long lineStart = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(m_editor->caretY() - 1));
-    const long pos = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, (unsigned long)lineStart, long(column));
-    const int x = int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
-    const int y = int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
-    const int h = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, (unsigned long)(m_editor->caretY() - 1)));
-    return m_editor->viewport()->mapToGlobal(QPoint(x, y + h));
+    // Below the caret's line, at `column` (from 0).
+    const int line = m_editor->caretY();
+    return m_editor->screenPoint(m_editor->positionOf(line, column + 1)) + QPoint(0, m_editor->lineHeight(line));
 }
 
 void TSynCompletionProposal::execute(bool reopen)
@@ -873,11 +870,9 @@ void TSynCompletionProposal::complete()
 
     // An ordinary edit: one undo step that replaces the matched text.
     m_busy = true;
-    const long lineStart = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(m_line));
-    const long from = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, (unsigned long)lineStart, long(m_tokenStart));
-    const long to = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const qsizetype from = m_editor->positionOf(m_line + 1, m_tokenStart + 1);
     m_editor->beginUndoAction();
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, (unsigned long)from, to);
+    m_editor->selectRange(from, m_editor->caretPos());
     m_editor->replaceSelectedText(text);
     m_editor->endUndoAction();
     m_busy = false;

@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "synedit.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -98,6 +100,8 @@ public:
 
     // Where the search goes on after `m`: past it, or one character on after an empty match.
     qsizetype after(const SearchMatch &m) const { return m.length > 0 ? m.end() : stepOver(m_text, m.start); }
+    // What replaces the match found last.
+    QString replacement(const QString &replace) const { return m_engine.replacement(replace); }
 
 private:
     bool isWholeWord(const SearchMatch &m) const
@@ -116,22 +120,14 @@ private:
 // One undo step for everything the pass changes, also when it is left by an error.
 class UndoGroup {
 public:
-    explicit UndoGroup(TSynEdit &editor) : m_editor(editor) { m_editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION); }
-    ~UndoGroup() { m_editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+    explicit UndoGroup(TSynEdit &editor) : m_editor(editor) { m_editor.beginUndoAction(); }
+    ~UndoGroup() { m_editor.endUndoAction(); }
     UndoGroup(const UndoGroup &) = delete;
     UndoGroup &operator=(const UndoGroup &) = delete;
 
 private:
     TSynEdit &m_editor;
 };
-
-// The document's bytes without a copy; valid until the document next changes.
-QByteArray documentView(TSynEdit &editor)
-{
-    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const char *buffer = reinterpret_cast<const char *>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArray::fromRawData(buffer, qsizetype(length));
-}
 
 // Case-insensitive search: the candidates for the first character are sifted out
 // cheaply (most text is ASCII), and only those are compared the way Qt compares.
@@ -157,9 +153,174 @@ qsizetype indexOfIgnoringCase(QStringView text, QStringView pattern, qsizetype f
     return -1;
 }
 
+// Selects [b0, b1) with the caret at the end the search moves toward, and shows it.
+void selectMatch(TSynEdit &editor, qsizetype b0, qsizetype b1, bool backwards)
+{
+    const qsizetype anchor = backwards ? b1 : b0;
+    const qsizetype caret = backwards ? b0 : b1;
+    editor.selectRange(anchor, caret);
+    editor.scrollToRange(anchor, caret);
+}
+
 struct Found {
     SearchMatch match;
     QString replacement;
+};
+
+// Where a search looks, in UTF-16 units of the decoded text.
+struct Scope {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    qsizetype caret = -1;   // a search from the caret: where it starts; else -1
+};
+
+Scope searchScope(const TSynEdit &editor, PositionMap &map, qsizetype size, TSynSearchOptions options)
+{
+    const qsizetype selA = editor.selectionStartPos();
+    const qsizetype selB = editor.selectionEndPos();
+    Scope scope{0, size, -1};
+    if ((options & ssoSelectedOnly) && selA != selB) {
+        scope.from = map.toUnit(selA);
+        scope.to = map.toUnit(selB);
+    } else if (!(options & ssoEntireScope)) {
+        // From the caret: past the current selection in the search's direction.
+        if (options & ssoBackwards)
+            scope.to = scope.caret = map.toUnit(selA);
+        else
+            scope.from = scope.caret = map.toUnit(selB);
+    }
+    return scope;
+}
+
+// Calls `visit` with each match of the scope, nearest the caret first, until it
+// returns false: in text order, or from the last one when `backwards`. With
+// `replace`, each comes with its replacement, built while the engine still holds it.
+template <typename Visit>
+void forEachMatch(Finder &finder, const Scope &scope, bool backwards, const QString *replace, Visit visit)
+{
+    // An empty match at the caret is the one found last time.
+    auto foundBefore = [&](const SearchMatch &m) { return m.length == 0 && m.start == scope.caret; };
+    auto found = [&](const SearchMatch &m) { return Found{m, replace ? finder.replacement(*replace) : QString()}; };
+    std::vector<Found> all;
+    for (SearchMatch m = finder.next(scope.from); m.found(); m = finder.next(finder.after(m))) {
+        if (foundBefore(m))
+            continue;
+        if (backwards)
+            all.push_back(found(m));
+        else if (!visit(found(m)))
+            return;
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!visit(*it))
+            return;
+}
+
+// A replace pass over the matches as forEachMatch gives them: asks before each one
+// while prompting, and splices the rest (all of them without a question) into the
+// document as one change.
+class ReplacePass {
+public:
+    using Ask = std::function<void(int line, int column, TSynReplaceAction &action)>;
+
+    ReplacePass(TSynEdit &editor, const QByteArray &bytes, PositionMap &map, TSynSearchOptions options, Ask ask)
+        : m_editor(editor), m_bytes(bytes), m_map(map), m_backwards(options & ssoBackwards),
+          m_all(options & ssoReplaceAll), m_prompt(options & ssoPrompt), m_ask(std::move(ask))
+    {
+    }
+
+    // False when the pass is over.
+    bool visit(const Found &f)
+    {
+        if (!m_undo)
+            m_undo.emplace(m_editor);
+        ++m_count;
+        if (m_prompt && !askAndReplace(f))
+            return false;
+        if (!m_prompt)
+            m_rest.push_back(f);
+        return m_all;
+    }
+
+    int finish()
+    {
+        splice();
+        return m_count;
+    }
+
+private:
+    // False when the user cancels. Answering "all" ends the questions: this match
+    // and the rest are spliced.
+    bool askAndReplace(const Found &f)
+    {
+        const qsizetype b0 = m_map.toByte(f.match.start) + m_shift;
+        const qsizetype b1 = m_map.toByte(f.match.end()) + m_shift;
+        selectMatch(m_editor, b0, b1, m_backwards);
+        TSynReplaceAction action = raReplace;
+        if (m_ask)
+            m_ask(m_editor.lineOf(b0), m_editor.columnOf(b0), action);
+        if (action == raCancel)
+            return false;
+        if (action == raReplaceAll) {
+            m_prompt = false;
+            return true;
+        }
+        if (action == raReplace) {
+            const QByteArray with = encoded(f.replacement);
+            m_editor.replaceRange(b0, b1, with);
+            // Walking forward, every edit lies before the next match; backward, after it.
+            if (!m_backwards)
+                m_shift += with.size() - (b1 - b0);
+            m_editor.setCaretPos(m_backwards ? b0 : b0 + with.size());
+        }
+        return true;
+    }
+
+    // One new text for the region of the rest, one change to the document.
+    void splice()
+    {
+        if (m_rest.empty())
+            return;
+        if (m_backwards)
+            std::reverse(m_rest.begin(), m_rest.end());
+        const qsizetype regionStart = m_map.toByte(m_rest.front().match.start);
+        qsizetype copied = regionStart;
+        QByteArray out;
+        for (const Found &f : m_rest) {
+            const qsizetype b0 = m_map.toByte(f.match.start);
+            out.append(m_bytes.constData() + copied, b0 - copied);
+            out.append(encoded(f.replacement));
+            copied = m_map.toByte(f.match.end());
+        }
+        const qsizetype at = regionStart + m_shift;
+        m_editor.replaceRange(at, copied + m_shift, out);
+        m_editor.setCaretPos(m_backwards ? at : at + out.size());
+    }
+
+    // Encoding the same replacement again and again is the common case.
+    const QByteArray &encoded(const QString &replacement)
+    {
+        if (m_lastEncoded.isNull() || replacement != m_lastReplacement) {
+            m_lastReplacement = replacement;
+            m_lastEncoded = m_editor.encode(replacement);
+            if (m_lastEncoded.isNull())
+                m_lastEncoded = QByteArray("");
+        }
+        return m_lastEncoded;
+    }
+
+    TSynEdit &m_editor;
+    const QByteArray &m_bytes;
+    PositionMap &m_map;
+    const bool m_backwards;
+    const bool m_all;
+    bool m_prompt;
+    Ask m_ask;
+    std::optional<UndoGroup> m_undo;
+    int m_count = 0;
+    qsizetype m_shift = 0;   // how far the text after the replacements made so far has moved
+    std::vector<Found> m_rest;
+    QString m_lastReplacement;
+    QByteArray m_lastEncoded;
 };
 
 } // namespace
@@ -252,46 +413,37 @@ EditSearch::EditSearch(TSynEdit *editor)
 
 qsizetype EditSearch::selStart() const
 {
-    return m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    return m_editor->selectionStartPos();
 }
 
 qsizetype EditSearch::selEnd() const
 {
-    return m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    return m_editor->selectionEndPos();
 }
 
 void EditSearch::setSelStart(qsizetype position)
 {
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(position), long(qMax(position, selEnd())));
+    m_editor->selectRange(position, qMax(position, selEnd()));
 }
 
 void EditSearch::setSelEnd(qsizetype position)
 {
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(qMin(position, selStart())), long(position));
+    m_editor->selectRange(qMin(position, selStart()), position);
 }
 
 void EditSearch::setCaretPos(qsizetype position)
 {
-    m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(position));
+    m_editor->setCaretPos(position);
 }
 
 QPoint EditSearch::screenPosition(int line, int column) const
 {
-    const long start = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(qMax(0, line - 1)));
-    long pos = start;
-    if (column > 1) {
-        pos = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start, long(column - 1));
-        if (pos < start)
-            pos = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(qMax(0, line - 1)));
-    }
-    const int x = int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, pos));
-    const int y = int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, pos));
-    return m_editor->viewport()->mapToGlobal(QPoint(x, y));
+    return m_editor->screenPoint(m_editor->positionOf(line, column));
 }
 
 int EditSearch::lineHeight() const
 {
-    return int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L));
+    return m_editor->lineHeight(1);
 }
 
 int EditSearch::SearchReplace(const QString &search, const QString &replace, TSynSearchOptions options)
@@ -305,182 +457,29 @@ int EditSearch::SearchReplace(const QString &search, const QString &replace, TSy
     // A plain find reads the document in place; a replace pass keeps the text it
     // started from, since its questions see the document change.
     const bool replacing = options & ssoReplace;
-    const QByteArray bytes = replacing ? ed.documentBytes() : documentView(ed);
+    const bool backwards = options & ssoBackwards;
+    const QByteArray bytes = replacing ? ed.documentBytes() : ed.documentView();
     const QString text = ed.decode(bytes);
     PositionMap map(bytes, text, ed.isUtf8());
+    const Scope scope = searchScope(ed, map, text.size(), options);
+    Finder finder(engine, text, scope.to, options & ssoWholeWord);
 
-    const bool backwards = options & ssoBackwards;
-    const qsizetype selA = selStart();
-    const qsizetype selB = selEnd();
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    bool fromCaret = false;
-    if ((options & ssoSelectedOnly) && selA != selB) {
-        from = map.toUnit(selA);
-        to = map.toUnit(selB);
-    } else if (!(options & ssoEntireScope)) {
-        // From the caret: past the current selection in the search's direction.
-        fromCaret = true;
-        if (backwards)
-            to = map.toUnit(selA);
-        else
-            from = map.toUnit(selB);
-    }
-    Finder finder(engine, text, to, options & ssoWholeWord);
-
-    auto select = [&](qsizetype b0, qsizetype b1) {
-        const long anchor = long(backwards ? b1 : b0);
-        const long caret = long(backwards ? b0 : b1);
-        ed.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
-        ed.SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, anchor, caret);
-    };
-    auto replaceRange = [&](qsizetype b0, qsizetype b1, const QByteArray &with) {
-        ed.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, long(b0), long(b1));
-        ed.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(with.size()), with.constData());
-    };
-    auto ask = [&](qsizetype b0) {
-        TSynReplaceAction action = raReplace;
-        if (OnReplaceText) {
-            const long line = ed.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(b0));
-            const long lineStart = ed.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-            const long column = ed.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, long(b0));
-            OnReplaceText(search, replace, int(line) + 1, int(column) + 1, action);
-        }
-        return action;
-    };
-    // Encoding the same replacement again and again is the common case.
-    QString lastReplacement;
-    QByteArray lastEncoded;
-    auto encoded = [&](const QString &replacement) {
-        if (lastEncoded.isNull() || replacement != lastReplacement) {
-            lastReplacement = replacement;
-            lastEncoded = ed.encode(replacement);
-            if (lastEncoded.isNull())
-                lastEncoded = QByteArray("");
-        }
-        return lastEncoded;
-    };
-
-    if (!backwards) {
-        SearchMatch m = finder.next(from);
-        // An empty match right at the caret is the one found last time.
-        if (fromCaret && m.found() && m.length == 0 && m.start == from)
-            m = finder.next(finder.after(m));
-        if (!m.found())
-            return 0;
-        if (!(options & ssoReplace)) {
-            select(map.toByte(m.start), map.toByte(m.end()));
-            return 1;
-        }
-
-        const bool all = options & ssoReplaceAll;
-        bool prompt = options & ssoPrompt;
-        qsizetype delta = 0;   // how far the text after the last replacement has moved
-        int count = 0;
-        UndoGroup undo(ed);
-        while (m.found() && prompt) {
-            ++count;
-            const qsizetype b0 = map.toByte(m.start) + delta;
-            const qsizetype b1 = map.toByte(m.end()) + delta;
-            select(b0, b1);
-            const TSynReplaceAction action = ask(b0);
-            if (action == raCancel)
-                return count;
-            if (action == raReplaceAll) {
-                --count;   // counted again with the rest
-                prompt = false;
-                break;
-            }
-            if (action == raReplace) {
-                const QByteArray with = encoded(engine.replacement(replace));
-                replaceRange(b0, b1, with);
-                delta += with.size() - (b1 - b0);
-                setCaretPos(b0 + with.size());
-            }
-            if (!all)
-                return count;
-            m = finder.next(finder.after(m));
-        }
-        if (!m.found())
-            return count;
-
-        // The rest without asking: one new text for the region, one change to the document.
-        const qsizetype regionStart = map.toByte(m.start);
-        qsizetype copied = regionStart;
-        QByteArray out;
-        while (m.found()) {
-            ++count;
-            const qsizetype b0 = map.toByte(m.start);
-            const qsizetype b1 = map.toByte(m.end());
-            out.append(bytes.constData() + copied, b0 - copied);
-            out.append(encoded(engine.replacement(replace)));
-            copied = b1;
-            if (!all)
-                break;
-            m = finder.next(finder.after(m));
-        }
-        replaceRange(regionStart + delta, copied + delta, out);
-        setCaretPos(regionStart + delta + out.size());
-        return count;
-    }
-
-    // Backwards: every match of the scope, in text order, then taken from the last.
-    std::vector<Found> found;
-    for (SearchMatch m = finder.next(from); m.found(); m = finder.next(finder.after(m))) {
-        if (fromCaret && m.length == 0 && m.start == to)
-            break;
-        found.push_back({m, replacing ? engine.replacement(replace) : QString()});
-    }
-    if (found.empty())
-        return 0;
     if (!replacing) {
-        const SearchMatch &m = found.back().match;
-        select(map.toByte(m.start), map.toByte(m.end()));
-        return 1;
+        int found = 0;
+        forEachMatch(finder, scope, backwards, nullptr, [&](const Found &f) {
+            selectMatch(ed, map.toByte(f.match.start), map.toByte(f.match.end()), backwards);
+            found = 1;
+            return false;
+        });
+        return found;
     }
 
-    const bool all = options & ssoReplaceAll;
-    bool prompt = options & ssoPrompt;
-    int count = 0;
-    UndoGroup undo(ed);
-    qsizetype last = qsizetype(found.size()) - 1;
-    const qsizetype first = all ? 0 : last;
-    // Replacing a later match leaves the positions of the earlier ones as they were.
-    for (; last >= first && prompt; --last) {
-        ++count;
-        const qsizetype b0 = map.toByte(found[last].match.start);
-        const qsizetype b1 = map.toByte(found[last].match.end());
-        select(b0, b1);
-        const TSynReplaceAction action = ask(b0);
-        if (action == raCancel)
-            return count;
-        if (action == raReplaceAll) {
-            --count;
-            prompt = false;
-            break;
-        }
-        if (action == raReplace) {
-            const QByteArray with = encoded(found[last].replacement);
-            replaceRange(b0, b1, with);
-            setCaretPos(b0);
-        }
-    }
-    if (last < first)
-        return count;
-
-    const qsizetype regionStart = map.toByte(found[first].match.start);
-    qsizetype copied = regionStart;
-    QByteArray out;
-    for (qsizetype i = first; i <= last; ++i) {
-        ++count;
-        const qsizetype b0 = map.toByte(found[i].match.start);
-        out.append(bytes.constData() + copied, b0 - copied);
-        out.append(encoded(found[i].replacement));
-        copied = map.toByte(found[i].match.end());
-    }
-    replaceRange(regionStart, copied, out);
-    setCaretPos(regionStart);
-    return count;
+    ReplacePass::Ask ask;
+    if (OnReplaceText)
+        ask = [&](int line, int column, TSynReplaceAction &action) { OnReplaceText(search, replace, line, column, action); };
+    ReplacePass pass(ed, bytes, map, options, ask);
+    forEachMatch(finder, scope, backwards, &replace, [&](const Found &f) { return pass.visit(f); });
+    return pass.finish();
 }
 
 } // namespace platform

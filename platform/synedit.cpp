@@ -332,9 +332,7 @@ void TSynEdit::setLineText(int index, const QString &text)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
-    SendScintilla(SCI_SETTARGETRANGE, start, end);
-    const QByteArray bytes = encode(text);
-    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    replaceRange(start, end, encode(text));
     SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1L : 0L);
 }
 
@@ -468,9 +466,8 @@ void TSynEdit::setFileText(QByteArrayView file)
 
 QByteArray TSynEdit::documentBytes() const
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(buffer, length);
+    const QByteArray view = documentView();
+    return QByteArray(view.constData(), view.size());
 }
 
 QByteArray TSynEdit::encode(const QString &text) const
@@ -487,15 +484,12 @@ QString TSynEdit::decode(const QByteArray &bytes) const
 
 int TSynEdit::caretX() const
 {
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    return int(SendScintilla(SCI_COUNTCHARACTERS, start, pos)) + 1;
+    return columnOf(caretPos());
 }
 
 int TSynEdit::caretY() const
 {
-    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
+    return lineOf(caretPos());
 }
 
 void TSynEdit::setCaretX(int x)
@@ -505,15 +499,86 @@ void TSynEdit::setCaretX(int x)
 
 void TSynEdit::setCaretXY(int x, int y)
 {
-    const long line = qBound(0L, long(y) - 1, long(lines() - 1));
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, x - 1)));
-    if (pos <= 0 && x > 1)
-        pos = end;
-    pos = qBound(start, pos, end);
-    SendScintilla(SCI_GOTOPOS, pos);
+    setCaretPos(positionOf(y, x));
     emit statusChanged();
+}
+
+qsizetype TSynEdit::positionOf(int line, int column) const
+{
+    const long index = qBound(0L, long(line) - 1, long(lines() - 1));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
+    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, column - 1)));
+    // Scintilla answers 0 for a column beyond the end of the text.
+    if (pos <= 0 && column > 1)
+        pos = end;
+    return qBound(start, pos, end);
+}
+
+int TSynEdit::lineOf(qsizetype position) const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, long(position))) + 1;
+}
+
+int TSynEdit::columnOf(qsizetype position) const
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(lineOf(position) - 1));
+    return int(SendScintilla(SCI_COUNTCHARACTERS, start, long(position))) + 1;
+}
+
+QPoint TSynEdit::screenPoint(qsizetype position) const
+{
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(position)));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, long(position)));
+    return viewport()->mapToGlobal(QPoint(x, y));
+}
+
+int TSynEdit::lineHeight(int line) const
+{
+    return int(SendScintilla(SCI_TEXTHEIGHT, long(qMax(0, line - 1))));
+}
+
+qsizetype TSynEdit::caretPos() const
+{
+    return SendScintilla(SCI_GETCURRENTPOS);
+}
+
+void TSynEdit::setCaretPos(qsizetype position)
+{
+    SendScintilla(SCI_GOTOPOS, long(position));
+}
+
+qsizetype TSynEdit::selectionStartPos() const
+{
+    return SendScintilla(SCI_GETSELECTIONSTART);
+}
+
+qsizetype TSynEdit::selectionEndPos() const
+{
+    return SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void TSynEdit::selectRange(qsizetype anchor, qsizetype caret)
+{
+    SendScintilla(SCI_SETSEL, long(anchor), long(caret));
+}
+
+void TSynEdit::scrollToRange(qsizetype anchor, qsizetype caret)
+{
+    SendScintilla(SCI_SCROLLRANGE, long(anchor), long(caret));
+}
+
+void TSynEdit::replaceRange(qsizetype from, qsizetype to, QByteArrayView with)
+{
+    SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
+    SendScintilla(SCI_REPLACETARGET, long(with.size()), with.data());
+}
+
+QByteArray TSynEdit::documentView() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray::fromRawData(buffer, qsizetype(length));
 }
 
 void TSynEdit::setShowLineNumbers(bool show)
