@@ -6,7 +6,7 @@
 #include "platform/core/exedir.h"
 #include "platform/core/inifile.h"
 #include "platform/dialogs.h"
-#include "platform/fileassoc.h"
+#include "platform/core/fileassoc.h"
 #include "platform/shellopen.h"
 
 #include <QCoreApplication>

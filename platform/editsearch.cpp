@@ -1,6 +1,5 @@
 #include "editsearch.h"
 
-#include "core/error.h"
 #include "synedit.h"
 
 #include <algorithm>
@@ -10,19 +9,6 @@
 namespace platform {
 
 namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// The position after the character at `p`; a surrogate pair is one character.
-qsizetype stepOver(QStringView text, qsizetype p)
-{
-    if (p + 1 < text.size() && text[p].isHighSurrogate() && text[p + 1].isLowSurrogate())
-        return p + 2;
-    return p + 1;
-}
 
 // Converts between UTF-16 positions of the decoded text and byte positions of the
 // document. Walks from the last position asked, so runs of nearby or ordered
@@ -75,48 +61,6 @@ private:
     qsizetype m_byte = 0;
 };
 
-// Runs an engine over [0, subject end), keeping whole-word matches only if asked.
-class Finder {
-public:
-    Finder(TSynEditSearchCustom &engine, QStringView text, qsizetype end, bool wholeWords)
-        : m_engine(engine), m_text(text), m_wholeWords(wholeWords)
-    {
-        // The subject never ends inside a surrogate pair.
-        if (end > 0 && end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
-            --end;
-        m_subject = text.first(end);
-    }
-
-    SearchMatch next(qsizetype from)
-    {
-        while (from <= m_subject.size()) {
-            const SearchMatch m = m_engine.findFrom(m_subject, from);
-            if (!m.found() || !m_wholeWords || isWholeWord(m))
-                return m;
-            from = stepOver(m_text, m.start);
-        }
-        return {};
-    }
-
-    // Where the search goes on after `m`: past it, or one character on after an empty match.
-    qsizetype after(const SearchMatch &m) const { return m.length > 0 ? m.end() : stepOver(m_text, m.start); }
-    // What replaces the match found last.
-    QString replacement(const QString &replace) const { return m_engine.replacement(replace); }
-
-private:
-    bool isWholeWord(const SearchMatch &m) const
-    {
-        if (m.start > 0 && isWordChar(m_text[m.start - 1]))
-            return false;
-        return m.end() >= m_text.size() || !isWordChar(m_text[m.end()]);
-    }
-
-    TSynEditSearchCustom &m_engine;
-    QStringView m_text;
-    QStringView m_subject;
-    bool m_wholeWords;
-};
-
 // One undo step for everything the pass changes, also when it is left by an error.
 class UndoGroup {
 public:
@@ -128,30 +72,6 @@ public:
 private:
     TSynEdit &m_editor;
 };
-
-// Case-insensitive search: the candidates for the first character are sifted out
-// cheaply (most text is ASCII), and only those are compared the way Qt compares.
-qsizetype indexOfIgnoringCase(QStringView text, QStringView pattern, qsizetype from)
-{
-    const QChar first = pattern.front();
-    if (first.isSurrogate())
-        return text.indexOf(pattern, from, Qt::CaseInsensitive);
-    const char16_t folded = first.toCaseFolded().unicode();
-    const bool asciiLetter = folded >= u'a' && folded <= u'z';
-    const char16_t *data = text.utf16();
-    const qsizetype last = text.size() - pattern.size();
-    for (qsizetype i = from; i <= last; ++i) {
-        const char16_t c = data[i];
-        bool candidate;
-        if (c < 0x80)
-            candidate = asciiLetter ? char16_t(c | 0x20) == folded : c == folded;
-        else
-            candidate = QChar(c).toCaseFolded().unicode() == folded || QChar::isSurrogate(c);
-        if (candidate && text.sliced(i, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
 
 // Selects [b0, b1) with the caret at the end the search moves toward, and shows it.
 void selectMatch(TSynEdit &editor, qsizetype b0, qsizetype b1, bool backwards)
@@ -196,7 +116,7 @@ Scope searchScope(const TSynEdit &editor, PositionMap &map, qsizetype size, TSyn
 // returns false: in text order, or from the last one when `backwards`. With
 // `replace`, each comes with its replacement, built while the engine still holds it.
 template <typename Visit>
-void forEachMatch(Finder &finder, const Scope &scope, bool backwards, const QString *replace, Visit visit)
+void forEachMatch(MatchFinder &finder, const Scope &scope, bool backwards, const QString *replace, Visit visit)
 {
     // An empty match at the caret is the one found last time.
     auto foundBefore = [&](const SearchMatch &m) { return m.length == 0 && m.start == scope.caret; };
@@ -325,86 +245,6 @@ private:
 
 } // namespace
 
-void TSynEditSearch::setPattern(const QString &pattern, bool matchCase)
-{
-    m_pattern = pattern;
-    m_case = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
-
-SearchMatch TSynEditSearch::findFrom(QStringView text, qsizetype from)
-{
-    if (m_pattern.isEmpty())
-        return {};
-    const qsizetype at = m_case == Qt::CaseSensitive ? text.indexOf(QStringView(m_pattern), from, m_case)
-                                                     : indexOfIgnoringCase(text, m_pattern, from);
-    if (at < 0)
-        return {};
-    return {at, m_pattern.size()};
-}
-
-void TSynEditRegexSearch::setPattern(const QString &pattern, bool matchCase)
-{
-    QRegularExpression::PatternOptions options =
-        QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption;
-    if (!matchCase)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression regex(pattern, options);
-    if (!regex.isValid())
-        throw Error(QStringLiteral("Invalid regular expression: %1 at offset %2")
-                        .arg(regex.errorString())
-                        .arg(regex.patternErrorOffset()));
-    regex.optimize();
-    m_regex = regex;
-    m_last = QRegularExpressionMatch();
-}
-
-SearchMatch TSynEditRegexSearch::findFrom(QStringView text, qsizetype from)
-{
-    // The subject is decoded text, so valid UTF-16: checking it again on every call
-    // would make a pass over many matches quadratic. Never start inside a pair.
-    if (from > 0 && from < text.size() && text[from].isLowSurrogate() && text[from - 1].isHighSurrogate())
-        ++from;
-    m_last = m_regex.match(text, from, QRegularExpression::NormalMatch,
-                           QRegularExpression::DontCheckSubjectStringMatchOption);
-    if (!m_last.hasMatch())
-        return {};
-    return {m_last.capturedStart(), m_last.capturedLength()};
-}
-
-QString TSynEditRegexSearch::replacement(const QString &replace) const
-{
-    return expandCaptures(replace, m_last);
-}
-
-QString expandCaptures(const QString &replace, const QRegularExpressionMatch &match)
-{
-    if (!replace.contains(QLatin1Char('\\')))
-        return replace;
-    const int groups = match.regularExpression().captureCount();
-    QString out;
-    out.reserve(replace.size());
-    for (qsizetype i = 0; i < replace.size();) {
-        if (replace[i] == QLatin1Char('\\') && i + 1 < replace.size()) {
-            int group = replace[i + 1].digitValue();
-            if (group > 0 && group <= groups) {
-                qsizetype length = 2;
-                if (i + 2 < replace.size()) {
-                    const int second = replace[i + 2].digitValue();
-                    if (second >= 0 && group * 10 + second <= groups) {
-                        group = group * 10 + second;
-                        length = 3;
-                    }
-                }
-                out += match.capturedView(group);
-                i += length;
-                continue;
-            }
-        }
-        out += replace[i++];
-    }
-    return out;
-}
-
 EditSearch::EditSearch(TSynEdit *editor)
     : QObject(editor)
     , m_editor(editor)
@@ -462,7 +302,7 @@ int EditSearch::SearchReplace(const QString &search, const QString &replace, TSy
     const QString text = ed.decode(bytes);
     PositionMap map(bytes, text, ed.isUtf8());
     const Scope scope = searchScope(ed, map, text.size(), options);
-    Finder finder(engine, text, scope.to, options & ssoWholeWord);
+    MatchFinder finder(engine, text, scope.to, options & ssoWholeWord);
 
     if (!replacing) {
         int found = 0;
