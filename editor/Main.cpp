@@ -391,9 +391,5 @@ void TfmMain::FormResize()
 
 void TfmMain::moCodeStatusChange()
 {
-    // The editor reports the caret of its cleared text after Close too; with no
-    // file open the panel stays empty.
-    if (CurrentFile.isEmpty())
-        return;
     m_panels[1]->setText(QStringLiteral("Ln: %1   Col: %2").arg(ui->moCode->caretY()).arg(ui->moCode->caretX()));
 }

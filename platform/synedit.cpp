@@ -263,6 +263,10 @@ void TSynEdit::setFileText(QByteArrayView file)
     m_editedLines.clear();
     m_lastCaretLine = 0;
     updateGutterWidth();
+    // A new text is a change of state now, not when it is next painted: Close
+    // empties the caret panel after clearing the text, and must have the last word.
+    m_lastPos = m_lastAnchor = 0;
+    emit statusChanged();
 }
 
 QByteArray TSynEdit::documentBytes() const

@@ -103,10 +103,10 @@ void TForm7::Button16Click()
     MapConversion result;
     const std::optional<QString> failure = convertMapFile(path, result);
     // Lines converted before a failed read stay shown, and so does the warning they earned.
-    // Objects draws only the lines in view, so any number of them shows quickly;
-    // only a line's length needs a cap, and a last line says how much was left out.
+    // Objects draws only the lines in view, so any number of bytes and lines shows
+    // quickly; only a line's length needs a cap, and a last line says how much was left out.
     QByteArray shown = result.text;
-    const qsizetype omitted = platform::limitForMemo(shown, shown.size());
+    const qsizetype omitted = platform::limitForMemo(shown, shown.size(), platform::MemoMaxLineBytes, shown.size() + 1);
     shown = displayUtf8(shown);
     if (omitted > 0)
         shown += (shown.isEmpty() ? "" : "\n") + omittedNote(omitted).toUtf8();

@@ -32,9 +32,10 @@ const char *lineBreak(const char *from, const char *to)
 
 } // namespace
 
-MemoLimiter::MemoLimiter(qsizetype maxBytes, qsizetype maxLine)
+MemoLimiter::MemoLimiter(qsizetype maxBytes, qsizetype maxLine, qsizetype maxLines)
     : m_maxBytes(maxBytes)
     , m_maxLine(maxLine)
+    , m_maxLines(maxLines)
 {
 }
 
@@ -94,6 +95,15 @@ void MemoLimiter::append(const char *data, qsizetype size)
             m_full = true;
             break;
         }
+        // A memo lays out each line, empty ones too: their number is capped as well.
+        const bool secondHalf = *at == '\n' && m_afterCr && m_lineLength == 0;   // of a CR LF
+        if (!secondHalf && m_breaks + 1 >= m_maxLines) {
+            m_full = true;
+            break;
+        }
+        if (!secondHalf)
+            ++m_breaks;
+        m_afterCr = *at == '\r';
         m_text.append(*at++);
         m_lineStart = m_text.size();
         m_lineLength = 0;
@@ -102,11 +112,11 @@ void MemoLimiter::append(const char *data, qsizetype size)
     m_omitted += end - at;
 }
 
-qsizetype limitForMemo(QByteArray &text, qsizetype maxBytes, qsizetype maxLine)
+qsizetype limitForMemo(QByteArray &text, qsizetype maxBytes, qsizetype maxLine, qsizetype maxLines)
 {
-    if (text.size() <= maxLine && text.size() <= maxBytes)
+    if (text.size() <= maxLine && text.size() <= maxBytes && text.size() < maxLines)
         return 0;
-    MemoLimiter limiter(maxBytes, maxLine);
+    MemoLimiter limiter(maxBytes, maxLine, maxLines);
     limiter.reserve(text.size());
     limiter.append(text.constData(), text.size());
     limiter.finish();

@@ -6,21 +6,25 @@
 
 namespace platform {
 
-// A memo stays quick with at most this many bytes, and no line longer than this.
+// A memo stays quick with at most this many bytes and lines, and no line longer than this.
 constexpr qsizetype MemoMaxBytes = qsizetype(1) << 20;
 constexpr qsizetype MemoMaxLineBytes = qsizetype(64) << 10;
+constexpr qsizetype MemoMaxLines = 50000;
 
 // Cuts `text` (lines separated by LF, CR LF or CR) to what a memo shows quickly:
 // every line longer than `maxLine` bytes loses its end, and the text stops once
-// it holds `maxBytes`. A cut never splits a UTF-8 sequence. Returns the number
-// of bytes left out, 0 when `text` was kept whole.
-qsizetype limitForMemo(QByteArray &text, qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes);
+// it holds `maxBytes` or `maxLines` lines (the break ending the last one left
+// out). A cut never splits a UTF-8 sequence. Returns the number of bytes left
+// out, 0 when `text` was kept whole.
+qsizetype limitForMemo(QByteArray &text, qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes,
+                       qsizetype maxLines = MemoMaxLines);
 
 // The same cut made on a text that arrives in pieces, holding only what is kept:
 // the pieces appended give what limitForMemo gives for their concatenation.
 class MemoLimiter {
 public:
-    explicit MemoLimiter(qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes);
+    explicit MemoLimiter(qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes,
+                         qsizetype maxLines = MemoMaxLines);
 
     // Room for a text of `size` bytes, taken from the system as it fills.
     void reserve(qsizetype size) { m_text.reserve(qMin(size, m_maxBytes + m_maxLine)); }
@@ -42,10 +46,13 @@ private:
 
     qsizetype m_maxBytes;
     qsizetype m_maxLine;
+    qsizetype m_maxLines;
     QByteArray m_text;
     qsizetype m_omitted = 0;
     qsizetype m_lineStart = 0;      // where the current line starts in m_text
     qsizetype m_lineLength = 0;     // bytes of the current line seen so far, kept or not
+    qsizetype m_breaks = 0;         // line breaks kept, CR LF counting once
+    bool m_afterCr = false;         // the current line began after a CR
     bool m_lineCut = false;         // the rest of the current line is left out
     bool m_full = false;            // everything from here on is left out
 };

@@ -24,12 +24,13 @@ TEST(MemoLimiter, PiecesGiveWhatTheWholeGives)
         }
         const qsizetype maxBytes = 1 + qsizetype(random() % 40);
         const qsizetype maxLine = 1 + qsizetype(random() % 12);
+        const qsizetype maxLines = 1 + qsizetype(random() % 20);
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << text.toHex(' ').constData() << " max "
-                                        << maxBytes << " line " << maxLine);
+                                        << maxBytes << " line " << maxLine << " lines " << maxLines);
 
         QByteArray whole = text;
-        const qsizetype wholeOmitted = platform::limitForMemo(whole, maxBytes, maxLine);
-        platform::MemoLimiter limiter(maxBytes, maxLine);
+        const qsizetype wholeOmitted = platform::limitForMemo(whole, maxBytes, maxLine, maxLines);
+        platform::MemoLimiter limiter(maxBytes, maxLine, maxLines);
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype length = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 7));
             limiter.append(text.constData() + at, length);

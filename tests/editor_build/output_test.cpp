@@ -112,11 +112,14 @@ TEST_F(OutputTest, EndlessOutputKeepsMemoryBoundedUntilTheCompilerIsStopped)
     EXPECT_LT(grown, qint64(64) << 20);
     ASSERT_TRUE(memo.startsWith(QStringLiteral("endless output\nendless output\n")));
     const qsizetype noteStart = memo.lastIndexOf(QLatin1Char('\n')) + 1;
-    EXPECT_EQ(noteStart, platform::MemoMaxBytes + 1);
+    // Whichever comes first: the memo's bytes, or its lines (the break ending the last one left out).
+    const qsizetype line = qsizetype(sizeof "endless output\n") - 1;
+    const qsizetype kept = std::min(platform::MemoMaxBytes, line * platform::MemoMaxLines - 1);
+    EXPECT_EQ(noteStart, kept + 1);
     const qsizetype omitted = memo.mid(noteStart).remove(QLatin1Char(',')).section(QLatin1Char(' '), 0, 0).mid(1).toLongLong();
     EXPECT_EQ(memo.mid(noteStart), note(omitted));
     // All the compiler wrote to the pipe is counted (its shell also wrote its pid).
-    EXPECT_GE(omitted + platform::MemoMaxBytes, written - 16);
+    EXPECT_GE(omitted + kept, written - 16);
     EXPECT_TRUE(closedByEscape);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(MemoLimit, CutsLongLinesAndTheWholeWithoutSplittingCharacters)
@@ -28,6 +30,32 @@ TEST(MemoLimit, CutsLongLinesAndTheWholeWithoutSplittingCharacters)
         EXPECT_EQ(platform::limitForMemo(text, c.maxBytes, c.maxLine), c.omitted);
         EXPECT_EQ(text, QByteArray(c.kept));
     }
+}
+
+TEST(MemoLimit, StopsAfterSoManyLinesWhateverTheirBreaks)
+{
+    const struct {
+        const char *text;
+        qsizetype maxLines;
+        const char *kept;
+    } cases[] = {
+        {"a\nb\nc\nd\n", 3, "a\nb\nc"},
+        {"a\r\nb\r\nc\r\nd", 3, "a\r\nb\r\nc"},
+        {"\r\r\r\r", 3, "\r\r"},
+        {"\n\r\n\r\n\n", 3, "\n\r\n"},
+        {"a\nb", 2, "a\nb"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray text(c.text);
+        const qsizetype size = text.size();
+        EXPECT_EQ(platform::limitForMemo(text, 100, 100, c.maxLines), size - qsizetype(strlen(c.kept)));
+        EXPECT_EQ(text, QByteArray(c.kept));
+    }
+    // A megabyte of empty lines is cut to what the memo lays out quickly.
+    QByteArray empty(platform::MemoMaxBytes, '\n');
+    platform::limitForMemo(empty);
+    EXPECT_EQ(empty.size(), platform::MemoMaxLines - 1);
 }
 
 TEST(MemoLimit, AHugeSingleLineKeepsOnlyItsStart)

@@ -82,6 +82,7 @@ TEST(DataFileSections, KeepsWhatTheMemoShowsAndCountsTheRest)
         // 3 + LF + 3 = 7 bytes kept; "ghi" and its line break, then "jk" and its, are left out.
         {"the body stops at its size", "==TDM==\nabc\ndef\nghi\njk\n==========\n", {7, 10}, {"abc", "def"}, 7},
         {"the last kept line is cut to fit", "==TDM==\nabc\ndefgh\n==========\n", {6, 10}, {"abc", "de"}, 3},
+        {"the body stops at its number of lines", "==TDM==\na\n\n\nb\n==========\n", {100, 10, 2}, {"a", ""}, 3},
         {"an end line after the limit still ends", "==TDM==\nabc\n" + huge + "\n==========\n==TDM==\n", {3, 3},
          {"abc"}, huge.size() + 1},
         {"a huge line before the marker is read past", huge + "\n==TDM==\na\n==========\n", {100, 10}, {"a"}, 0},

@@ -26,7 +26,8 @@ SectionRead readSection(platform::TextFile &file, const QByteArray &marker, QByt
     for (;;) {
         if (file.atEnd())
             return finish(SectionRead::EndOfFile);
-        const qsizetype room = limit.maxBytes - kept - (body.isEmpty() ? 0 : 1);   // after the line break
+        const qsizetype room = body.size() < limit.maxLines ? limit.maxBytes - kept - (body.isEmpty() ? 0 : 1)   // after the line break
+                                                            : 0;
         const qsizetype keep = room > 0 ? std::min(limit.maxLine, room) : 0;
         if (!file.readLine(line, std::max(keep, SectionEndLine.size() + 1), &dropped))
             return finish(SectionRead::Failed);

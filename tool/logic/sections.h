@@ -24,6 +24,7 @@ enum class SectionRead {
 struct SectionLimit {
     qsizetype maxBytes = platform::MemoMaxBytes;    // the whole body, line breaks included
     qsizetype maxLine = platform::MemoMaxLineBytes; // one line
+    qsizetype maxLines = platform::MemoMaxLines;
 };
 
 // Reads on from where `file` stands to the first line equal to `marker`, then
