@@ -1,15 +1,14 @@
 #include "Main.h"
 #include "ui_Main.h"
 
+#include "editor/settings.h"
 #include "platform/core/exedir.h"
-#include "platform/core/inifile.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -17,44 +16,6 @@
 #include <QWindow>
 
 using platform::guard;
-
-QString CurrentFile;
-bool Modified = false;
-bool RunAfterCompile = false;
-QString RunCopyDir;
-QString RunExeFile;
-QString RunParams;
-nativescan::TextList *NativeNames = nullptr;
-nativescan::TextList *ParamHints = nullptr;
-nativescan::TextList *ListStatusTexts = nullptr;
-TfmMain *fmMain = nullptr;
-
-int indexOfText(const QStringList &list, const QString &text)
-{
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-void SetStatus(const QString &message)
-{
-    if (fmMain)
-        fmMain->statusPanel(0)->setText(message);
-}
-
-void ShowError(const QString &message)
-{
-    SetStatus(QStringLiteral("Error: ") + message);
-    platform::MessageRequest box;
-    box.caption = QStringLiteral("Error");
-    box.text = message;
-    box.icon = platform::MessageIcon::Error;
-    box.buttons = platform::mbOK;
-    // Over the output window while it is up, not under it.
-    QWidget *modal = QApplication::activeModalWidget();
-    platform::messageBox(modal ? modal : fmMain, box);
-}
 
 TfmMain::TfmMain(QWidget *parent)
     : QMainWindow(parent)
@@ -80,7 +41,7 @@ TfmMain::TfmMain(QWidget *parent)
     setupHelpMenu();
     move(192, 108);
     setClientSize(744, 432);
-    qApp->installEventFilter(this);
+    updateFileCommands();
 
     if (!fmMain)
         fmMain = this;
@@ -90,7 +51,6 @@ TfmMain::TfmMain(QWidget *parent)
 
 TfmMain::~TfmMain()
 {
-    qApp->removeEventFilter(this);
     platform::guarded([this] { FormDestroy(); });
     if (fmMain == this)
         fmMain = nullptr;
@@ -212,28 +172,6 @@ void TfmMain::setupHelpMenu()
     connect(ui->miAbout, &QAction::triggered, this, guard(this, &TfmMain::miAboutClick));
 }
 
-bool TfmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // The File, Edit and Build menus set their items before one of their shortcuts acts.
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this) {
-        const QKeySequence key(static_cast<QKeyEvent *>(event)->keyCombination());
-        const std::pair<QMenu *, void (TfmMain::*)()> menus[] = {
-            {ui->miFile, &TfmMain::miFileClick}, {ui->miEdit, &TfmMain::miEditClick},
-            {ui->miBuild, &TfmMain::miBuildClick}};
-        for (const auto &[menu, handler] : menus)
-            for (QAction *a : menu->actions())
-                if (!a->isSeparator() && a->shortcut() == key)
-                    platform::guarded([this, h = handler] { (this->*h)(); });
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfmMain::setWindowCaption(const QString &caption)
-{
-    setWindowTitle(caption);
-}
-
 int TfmMain::clientWidth() const
 {
     return width();
@@ -247,7 +185,7 @@ int TfmMain::clientHeight() const
 void TfmMain::setClientSize(int width, int height)
 {
     // No larger than the desktop: a stored size far beyond it would ask for a
-    // window the system cannot back with memory.
+    // window the display server cannot back with memory.
     QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen *desktop = screen())
         most = desktop->virtualSize().expandedTo(minimumSize());
@@ -266,32 +204,27 @@ void TfmMain::FormCreate()
     font.setUnderline(false);
     font.setStrikeOut(false);
 
-    platform::TIniFile ini(platform::exeDir() + QStringLiteral("settings.ini"));
-    RunCopyDir = ini.readString(QStringLiteral("RunOpts"), QStringLiteral("CopyDir"), QString());
-    RunExeFile = ini.readString(QStringLiteral("RunOpts"), QStringLiteral("ExeFile"), QString());
-    RunParams = ini.readString(QStringLiteral("RunOpts"), QStringLiteral("Params"), QString());
-    font.setFamily(ini.readString(QStringLiteral("Display"), QStringLiteral("Font_Name"), QStringLiteral("Courier New")));
-    const int size = ini.readInteger(QStringLiteral("Display"), QStringLiteral("Font_Size"), 10);
-    if (size > 0)
-        font.setPointSize(size);
+    const settings::Startup stored =
+        settings::read({x(), y(), clientWidth(), clientHeight(), ui->lbFunctions->width()});
+    RunCopyDir = stored.run.copyDir;
+    RunExeFile = stored.run.exeFile;
+    RunParams = stored.run.params;
+    font.setFamily(stored.fontName);
+    if (stored.fontSize > 0)
+        font.setPointSize(stored.fontSize);
     ui->moCode->setEditorFont(font);
     QFont listFont = ui->lbFunctions->font();
     listFont.setFamily(font.family());
     listFont.setPointSize(font.pointSize());
     ui->lbFunctions->setFont(listFont);
-    ui->miAssoc->setChecked(ini.readBool(QStringLiteral("General"), QStringLiteral("FileAssoc"), true));
-    ui->miShowFunctionList->setChecked(ini.readBool(QStringLiteral("Display"), QStringLiteral("ShowFuncList"), true));
+    ui->miAssoc->setChecked(stored.fileAssoc);
+    ui->miShowFunctionList->setChecked(stored.showFunctionList);
     ui->spLitter->setVisible(ui->miShowFunctionList->isChecked());
     ui->lbFunctions->setVisible(ui->miShowFunctionList->isChecked());
-    move(ini.readInteger(QStringLiteral("Display"), QStringLiteral("WindowX"), x()),
-         ini.readInteger(QStringLiteral("Display"), QStringLiteral("WindowY"), y()));
-    const int w = ini.readInteger(QStringLiteral("Display"), QStringLiteral("WindowW"), clientWidth());
-    setClientSize(w, clientHeight());
-    const int h = ini.readInteger(QStringLiteral("Display"), QStringLiteral("WindowH"), clientHeight());
-    setClientSize(clientWidth(), h);
-    const int splitter = ini.readInteger(QStringLiteral("Display"), QStringLiteral("Splitter"), ui->lbFunctions->width());
-    ui->lbFunctions->setFixedWidth(qMax(0, splitter));
-    if (ini.readBool(QStringLiteral("Display"), QStringLiteral("WindowMax"), false))
+    move(stored.window.x, stored.window.y);
+    setClientSize(stored.window.clientWidth, stored.window.clientHeight);
+    ui->lbFunctions->setFixedWidth(qMax(0, stored.window.splitter));
+    if (stored.windowMax)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     MakeAssoc(ui->miAssoc->isChecked());
@@ -304,8 +237,7 @@ void TfmMain::FormCreate()
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         // A file that cannot be read leaves the editor with no file open.
         ui->moCode->loadFromFile(path);
-        CurrentFile = path;
-        setWindowCaption(platform::namePart(path) + QStringLiteral(" - Quillo"));
+        SetCurrentFile(path);
         SetFileOpenState(true);
     }
 }
@@ -313,46 +245,31 @@ void TfmMain::FormCreate()
 void TfmMain::FormCloseQuery(bool &CanClose)
 {
     CanClose = false;
-    if (Modified) {
-        platform::MessageRequest box;
-        box.caption = platform::applicationTitle();
-        box.text = QStringLiteral("File modified. Save changes?");
-        box.icon = platform::MessageIcon::Question;
-        box.buttons = platform::mbYes | platform::mbNo | platform::mbCancel;
-        box.defaultButton = platform::mbYes;
-        const int answer = platform::messageBox(this, box);
-        if (answer != platform::mrYes && answer != platform::mrNo)
-            return;
-        if (answer == platform::mrYes)
-            miSaveClick();
-    }
+    if (!AskSaveChanges())
+        return;
     CanClose = true;
 }
 
 void TfmMain::FormClose()
 {
-    platform::TIniFile ini(platform::exeDir() + QStringLiteral("settings.ini"));
     // A window minimised from the maximised state keeps both flags; minimised is not maximised.
-    ini.writeBool(QStringLiteral("Display"), QStringLiteral("WindowMax"), isMaximized() && !isMinimized());
-    QRect bounds = geometry();
-    QPoint topLeft = pos();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-        setWindowState(Qt::WindowNoState);
-        QCoreApplication::processEvents();
-        // The window manager may not have restored the window yet.
-        bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
-        topLeft = bounds.topLeft() - (geometry().topLeft() - pos());
-    } else {
-        QCoreApplication::processEvents();
-        bounds = geometry();
-        topLeft = pos();
-    }
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("WindowX"), topLeft.x());
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("WindowY"), topLeft.y());
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("WindowW"), bounds.width());
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("WindowH"), bounds.height() - menuBar()->sizeHint().height());
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("Splitter"), ui->lbFunctions->width());
-    ini.updateFile();
+    settings::writeWindow(isMaximized() && !isMinimized(), [this] {
+        QRect bounds = geometry();
+        QPoint topLeft = pos();
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+            setWindowState(Qt::WindowNoState);
+            QCoreApplication::processEvents();
+            // The window manager may not have restored the window yet.
+            bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+            topLeft = bounds.topLeft() - (geometry().topLeft() - pos());
+        } else {
+            QCoreApplication::processEvents();
+            bounds = geometry();
+            topLeft = pos();
+        }
+        return settings::WindowBounds{topLeft.x(), topLeft.y(), bounds.width(),
+                                      bounds.height() - menuBar()->sizeHint().height(), ui->lbFunctions->width()};
+    });
 }
 
 void TfmMain::FormDestroy()

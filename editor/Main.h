@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "editor/shared.h"
 #include "platform/editsearch.h"
 
 #include "editor/logic/nativescan.h"
@@ -18,28 +19,6 @@ class QMenu;
 namespace Ui {
 class TfmMain;
 }
-
-class TfmMain;
-
-// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
-int indexOfText(const QStringList &list, const QString &text);
-
-// Shared state of the editor's commands.
-extern QString CurrentFile;          // "" no file, "Untitled" a new text, else the script's path
-extern bool Modified;
-extern bool RunAfterCompile;
-extern QString RunCopyDir;
-extern QString RunExeFile;
-extern QString RunParams;
-extern nativescan::TextList *NativeNames;
-extern nativescan::TextList *ParamHints;   // made from the include scan when read
-extern nativescan::TextList *ListStatusTexts;
-extern TfmMain *fmMain;
-
-// Panel 0 of the main window's status bar.
-void SetStatus(const QString &message);
-// "Error: " + message in the status bar, then the message alone in an error box.
-void ShowError(const QString &message);
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -71,6 +50,10 @@ public:
     void moCodeChange();
     bool AskSaveChanges();               // false: abandon the command
     void SetFileOpenState(bool open);
+    // The one place CurrentFile changes; the title and the file-bound menu items
+    // follow it. Save As names the file in the title only once it is written.
+    enum class Title { Now, Later };
+    void SetCurrentFile(const QString &file, Title title = Title::Now);
 
     // Menu state and edit commands.
     void miFileClick();
@@ -113,7 +96,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupFileMenu();
@@ -124,7 +106,8 @@ private:
     void setupToolbar();
     void setupEditor();
     void setupStatusBar();
-    void setWindowCaption(const QString &caption);
+    void showTitle();
+    void updateFileCommands();
     int clientWidth() const;
     int clientHeight() const;
     void setClientSize(int width, int height);

@@ -10,9 +10,9 @@ void TfmMain::miCompileClick()
 {
     if (CurrentFile.isEmpty())
         return;
-    if (CurrentFile == QLatin1String("Untitled")) {
+    if (CurrentFile == UntitledFile) {
         miSaveAsClick();
-        if (CurrentFile == QLatin1String("Untitled"))
+        if (CurrentFile == UntitledFile)
             return;
     }
     if (Modified)

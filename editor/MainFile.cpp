@@ -11,13 +11,7 @@
 
 namespace {
 
-const QString Untitled = QStringLiteral("Untitled");
 const QString ScriptFilter = QStringLiteral("PAWN Scripts (*.pwn)|*.pwn|All Files (*.*)|*.*");
-
-QString titleFor(const QString &file)
-{
-    return platform::namePart(file) + QStringLiteral(" - Quillo");
-}
 
 int ask(QWidget *parent, const QString &text, int buttons, int escapeResult)
 {
@@ -59,12 +53,35 @@ void TfmMain::SetFileOpenState(bool open)
         a->setEnabled(open);
 }
 
+void TfmMain::SetCurrentFile(const QString &file, Title title)
+{
+    CurrentFile = file;
+    if (title == Title::Now)
+        showTitle();
+    updateFileCommands();
+}
+
+void TfmMain::showTitle()
+{
+    setWindowTitle(CurrentFile.isEmpty() ? QStringLiteral("Quillo")
+                                         : platform::namePart(CurrentFile) + QStringLiteral(" - Quillo"));
+}
+
+// The File, Edit and Build menus and the popup set their items when they open;
+// set here as well, their shortcuts act only while a file is open.
+void TfmMain::updateFileCommands()
+{
+    miFileClick();
+    miEditClick();
+    miBuildClick();
+    pmMainPopup();
+}
+
 void TfmMain::miNewClick()
 {
     if (!AskSaveChanges())
         return;
-    CurrentFile = Untitled;
-    setWindowCaption(titleFor(CurrentFile));
+    SetCurrentFile(UntitledFile);
     ui->moCode->clearLines();
     const QString templatePath = platform::exeDir() + QStringLiteral("new.pwn");
     if (QFileInfo(templatePath).isFile())
@@ -89,8 +106,7 @@ void TfmMain::miOpenClick()
     // Read first: a file that cannot be read leaves the previous file, title and
     // text in place, so no later Save can write that text over the unread file.
     ui->moCode->loadFromFile(*chosen);
-    CurrentFile = *chosen;
-    setWindowCaption(titleFor(CurrentFile));
+    SetCurrentFile(*chosen);
     SetFileOpenState(true);
     SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' opened."));
 }
@@ -99,7 +115,7 @@ void TfmMain::miSaveClick()
 {
     if (CurrentFile.isEmpty())
         return;
-    if (CurrentFile == Untitled) {
+    if (CurrentFile == UntitledFile) {
         miSaveAsClick();
         return;
     }
@@ -126,11 +142,12 @@ void TfmMain::miSaveAsClick()
         && ask(this, QStringLiteral("File exists. Overwrite?"), platform::mbYes | platform::mbNo, platform::mrNo)
                != platform::mrYes)
         return;
-    CurrentFile = *chosen;
+    // A later Save writes to the chosen path even when this write fails.
+    SetCurrentFile(*chosen, Title::Later);
     ui->moCode->saveToFile(CurrentFile);
     Modified = false;
     ui->tbSave->setEnabled(false);
-    setWindowCaption(titleFor(CurrentFile));
+    showTitle();
     SetStatus(QStringLiteral("File saved as '") + platform::namePart(CurrentFile) + QStringLiteral("'."));
 }
 
@@ -138,11 +155,10 @@ void TfmMain::miCloseClick()
 {
     if (!AskSaveChanges())
         return;
-    SetStatus(CurrentFile == Untitled
+    SetStatus(CurrentFile == UntitledFile
                   ? QStringLiteral("Quillo is ready.")
                   : QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' closed."));
-    CurrentFile.clear();
-    setWindowCaption(QStringLiteral("Quillo"));
+    SetCurrentFile(QString());
     ui->moCode->clearLines();
     SetFileOpenState(false);
 }

@@ -44,20 +44,19 @@ private:
 
 } // namespace
 
+// The window's named field routines; the include scan calls their logic-library namesakes.
 QString TfmMain::GetToken(const QString &text, int number, const QString &delimiter)
 {
-    return nativescan::getToken(text, number, delimiter);
+    return nativescan::GetToken(text, number, delimiter).toString();
 }
 
 QString TfmMain::Tkn(const QString &text, int number)
 {
-    return GetToken(text, number, QStringLiteral(" "));
+    return nativescan::Tkn(text, number).toString();
 }
 
 void TfmMain::setupCompletion()
 {
-    if (scpCode)
-        return;
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
 
@@ -92,7 +91,6 @@ void TfmMain::setupCompletion()
 
 void TfmMain::scanIncludes()
 {
-    setupCompletion();
     auto scan = std::make_shared<nativescan::IncludeScan>();
     m_includes = scan;
     *ListStatusTexts = nativescan::TextList(scan, &nativescan::IncludeScan::rowCount,

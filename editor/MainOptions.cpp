@@ -3,8 +3,8 @@
 #include "ui_Main.h"
 
 #include "editor/logic/gotoline.h"
+#include "editor/settings.h"
 #include "platform/core/exedir.h"
-#include "platform/core/inifile.h"
 #include "platform/dialogs.h"
 #include "platform/core/fileassoc.h"
 #include "platform/shellopen.h"
@@ -15,11 +15,6 @@
 #include <QStringList>
 
 namespace {
-
-QString settingsPath()
-{
-    return platform::exeDir() + QStringLiteral("settings.ini");
-}
 
 // The running program file, found through ExeDir like everything else beside it.
 QString programPath()
@@ -44,9 +39,7 @@ int pointSizeOf(const QFont &font)
 
 void TfmMain::MakeAssoc(bool associate)
 {
-    platform::TIniFile ini(settingsPath());
-    ini.writeBool(QStringLiteral("General"), QStringLiteral("FileAssoc"), associate);
-    ini.updateFile();
+    settings::writeFileAssoc(associate);
 
     if (associate)
         platform::registerScriptAssociation(programPath(), scriptFileIcon());
@@ -86,10 +79,7 @@ void TfmMain::miFontClick()
         ui->lbFunctions->setFont(listFont);
     }
     const QFont font = ui->moCode->editorFont();
-    platform::TIniFile ini(settingsPath());
-    ini.writeString(QStringLiteral("Display"), QStringLiteral("Font_Name"), font.family());
-    ini.writeInteger(QStringLiteral("Display"), QStringLiteral("Font_Size"), pointSizeOf(font));
-    ini.updateFile();
+    settings::writeFont(font.family(), pointSizeOf(font));
 }
 
 // The check item has inverted its own mark by the time it triggers.
@@ -98,9 +88,7 @@ void TfmMain::miShowFunctionListClick()
     const bool show = ui->miShowFunctionList->isChecked();
     ui->lbFunctions->setVisible(show);
     ui->spLitter->setVisible(show);
-    platform::TIniFile ini(settingsPath());
-    ini.writeBool(QStringLiteral("Display"), QStringLiteral("ShowFuncList"), show);
-    ini.updateFile();
+    settings::writeShowFunctionList(show);
 }
 
 void TfmMain::miHelpTopicsClick()

@@ -10,20 +10,23 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Quillo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillo.png")));
-    // Qt's own dialogs and boxes speak the user's language, as the system's did.
+    // Qt's own dialogs and boxes speak the user's language, as Windows' own did.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    fmMain = new TfmMain;
-    fmMain->setAttribute(Qt::WA_DeleteOnClose);
+    // The main window lives until the message loop has ended; fmMain names it
+    // meanwhile, from its start-up on.
+    const auto window = std::make_unique<TfmMain>();
     ConfirmReplaceDialog = new TConfirmReplaceDialog;
-    fmMain->show();
+    window->show();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "unitOutput.h"
 #include "ui_unitOutput.h"
 
-#include "Main.h"
+#include "editor/shared.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
 #include "platform/core/process.h"
@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -59,15 +61,6 @@ void copyAndStart(const QString &compiled)
     platform::shellOpen(RunExeFile, RunParams, folderPart(RunExeFile));
 }
 
-class FlagWhile {
-public:
-    explicit FlagWhile(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagWhile() { m_flag = false; }
-
-private:
-    bool &m_flag;
-};
-
 } // namespace
 
 TfmOutput::TfmOutput(QWidget *owner)
@@ -96,10 +89,8 @@ void TfmOutput::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    const FlagWhile compiling(m_compiling);
-    struct ClearRunAfterCompile {
-        ~ClearRunAfterCompile() { RunAfterCompile = false; }
-    } clearRun;
+    const QScopedValueRollback compiling(m_compiling, true);
+    const auto clearRun = qScopeGuard([] { RunAfterCompile = false; });
 
     const QString compiled = compiledPath(CurrentFile);
     const QString scriptName = platform::namePart(CurrentFile);

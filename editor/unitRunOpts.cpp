@@ -1,9 +1,8 @@
 #include "unitRunOpts.h"
 #include "ui_unitRunOpts.h"
 
-#include "Main.h"
-#include "platform/core/exedir.h"
-#include "platform/core/inifile.h"
+#include "editor/settings.h"
+#include "editor/shared.h"
 #include "platform/errorhandler.h"
 
 #include <QKeyEvent>
@@ -16,8 +15,9 @@ TfmRunOptions::TfmRunOptions(QWidget *owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(376, 202);
-    // Shown where it was designed, not centred over its owner.
+    // The designed size, fixed; the form gives a window only its size, so its
+    // place is set here: where it was designed, not centred over its owner.
+    setFixedSize(size());
     move(191, 107);
     // The labels size themselves to their captions.
     for (QWidget *label : {static_cast<QWidget *>(ui->lblCopyDir), static_cast<QWidget *>(ui->lblExeFile),
@@ -49,11 +49,7 @@ void TfmRunOptions::bnSaveClick()
     RunExeFile = ui->edExeFile->text();
     RunParams = ui->edParams->text();
 
-    platform::TIniFile ini(platform::exeDir() + QStringLiteral("settings.ini"));
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("CopyDir"), ui->edCopyDir->text());
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("ExeFile"), ui->edExeFile->text());
-    ini.writeString(QStringLiteral("RunOpts"), QStringLiteral("Params"), ui->edParams->text());
-    ini.updateFile();
+    settings::writeRunOptions({ui->edCopyDir->text(), ui->edExeFile->text(), ui->edParams->text()});
     accept();
 }
 

@@ -2,6 +2,8 @@
 // block, and reading it again from its lines gives the same.
 #include "tool/logic/mapconvert.h"
 
+#include <QByteArrayList>
+
 #include <cstdlib>
 
 namespace {
@@ -35,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     MapConversion result;
     if (!convertMap(reader, result))
         std::abort();
-    const QByteArrayList lines = result.lines();
+    const QByteArrayList lines = result.text.isEmpty() ? QByteArrayList() : result.text.split('\n');
     if (lines.size() != result.count)
         std::abort();
     for (const QByteArray &line : lines)

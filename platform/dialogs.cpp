@@ -85,6 +85,12 @@ int messageBox(QWidget *parent, const MessageRequest &request)
     return escape;
 }
 
+QWidget *boxOwner(QWidget *fallback)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : fallback;
+}
+
 std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     if (g_seam && g_seam->file)

@@ -49,6 +49,10 @@ struct InputRequest {
 // Shows a message box; returns the ModalResult of the button chosen.
 int messageBox(QWidget *parent, const MessageRequest &request);
 
+// The window an error box belongs over: the modal window in front (a box under
+// it could not be reached), else `fallback`.
+QWidget *boxOwner(QWidget *fallback);
+
 // Shows an open or save dialog; the chosen full path, or nothing when cancelled.
 std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &request);
 

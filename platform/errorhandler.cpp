@@ -41,7 +41,7 @@ void showFailure(const std::exception_ptr &failure) noexcept
         box.text = text;
         box.icon = MessageIcon::Error;
         box.buttons = mbOK;
-        messageBox(nullptr, box);
+        messageBox(boxOwner(nullptr), box);
     } catch (...) {
         // Nothing sensible is left to do if the box itself fails.
     }

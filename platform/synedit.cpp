@@ -4,7 +4,7 @@
 #include "core/scriptbytes.h"
 
 #include <QKeyEvent>
-#include <QStringDecoder>
+#include <QScopedValueRollback>
 #include <Qsci/qscicommandset.h>
 #include <utility>
 #include <Qsci/qscilexercpp.h>
@@ -18,13 +18,6 @@ namespace {
 const QColor clGreen(0x00, 0x80, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 const QColor clNavy(0x00, 0x00, 0x80);
-
-// Counts nesting of silent (not-for-undo, no changed()) line-store updates.
-struct Silence {
-    explicit Silence(int &depth) : m_depth(depth) { ++m_depth; }
-    ~Silence() { --m_depth; }
-    int &m_depth;
-};
 
 } // namespace
 
@@ -128,7 +121,7 @@ void TSynEdit::setLineText(int index, const QString &text)
 {
     if (index < 0 || index >= lines())
         return;
-    Silence quiet(m_silent);
+    const QScopedValueRollback quiet(m_silent, m_silent + 1);
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
@@ -210,7 +203,7 @@ QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
 
 void TSynEdit::setFileText(QByteArrayView file)
 {
-    Silence quiet(m_silent);
+    const QScopedValueRollback quiet(m_silent, m_silent + 1);
     // A line break at the very end adds no empty line; a file of one line break holds one empty line.
     const bool hadLines = !file.isEmpty();
     if (file.endsWith("\r\n"))
@@ -224,7 +217,7 @@ void TSynEdit::setFileText(QByteArrayView file)
     m_codePage = &systemCodePage();
     const qsizetype high = firstHighByte(file.data(), file.size());
     m_asciiScript = high == file.size();
-    m_utf8Script = !m_asciiScript && isValidUtf8(file.data() + high, file.size() - high);
+    m_utf8Script = !m_asciiScript && platform::isUtf8(file.sliced(high));
     std::unique_ptr<Utf8Table> table;
     qsizetype size = file.size();   // at most what the control gets: CR LF becomes one LF
     if (!m_asciiScript && !m_utf8Script) {
@@ -283,8 +276,7 @@ QByteArray TSynEdit::encode(const QString &text) const
 QString TSynEdit::decode(const QByteArray &bytes) const
 {
     // A byte-order mark is text like any other: dropping it would shift every position after it.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
+    return decodeUtf8KeepingBom(bytes);
 }
 
 int TSynEdit::caretX() const

@@ -120,7 +120,7 @@ private:
     bool m_asciiScript = true;
     const CodePage *m_codePage = nullptr;
     bool m_showLineNumbers = false;
-    int m_silent = 0;
+    int m_silent = 0;   // depth of nested silent updates: not for undo, no changed()
     QList<int> m_editedLines;   // lines the user edited since the caret last left them, from 0
     int m_lastCaretLine = 0;
     long m_lastPos = 0;

@@ -58,6 +58,8 @@ TForm7::TForm7(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm7>())
 {
+    if (!Form7)
+        Form7 = this;
     static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleAsWindow);
     ui->setupUi(this);
@@ -96,6 +98,8 @@ TForm7::TForm7(QWidget *parent)
 TForm7::~TForm7()
 {
     platform::guarded([this] { FormDestroy(); });
+    if (Form7 == this)
+        Form7 = nullptr;
 }
 
 void TForm7::setupInteriors()
@@ -140,10 +144,8 @@ void TForm7::FormCreate()
     ui->CreateObj->hide();
     ui->Author->hide();
     ui->AddStaticPickup->hide();
-    // The converter's warning labels belong to its group; hide them wherever it puts them.
-    for (const char *name : {"Label14", "Label15"})
-        if (auto *label = findChild<QLabel *>(QLatin1String(name)))
-            label->hide();
+    ui->Label14->hide();
+    ui->Label15->hide();
     checkIo(DataFile.open(DataFileName), DataFile);
 }
 

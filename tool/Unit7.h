@@ -65,5 +65,5 @@ private:
     platform::TextFile DataFile;
 };
 
-// The main window, created by the program block.
+// The main window while it lives: the first one created names itself here.
 extern TForm7 *Form7;

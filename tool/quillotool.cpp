@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <memory>
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -21,10 +23,8 @@ int main(int argc, char **argv)
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Franklin Gothic Demi"), QStringLiteral("Liberation Sans Narrow"));
     // A top-level window has its own taskbar entry here, showing its caption.
-    Form7 = new TForm7;
-    Form7->show();
-    const int code = app.exec();
-    delete Form7;
-    Form7 = nullptr;
-    return code;
+    // The main window lives until the message loop has ended; Form7 names it meanwhile.
+    const auto window = std::make_unique<TForm7>();
+    window->show();
+    return app.exec();
 }

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <limits>
@@ -55,7 +54,7 @@ Span spanIn(QStringView line, QStringView part)
 
 } // namespace
 
-QStringView tokenView(QStringView text, int number, QStringView delimiter)
+QStringView GetToken(QStringView text, int number, QStringView delimiter)
 {
     if (number < 1 || delimiter.isEmpty())
         return {};
@@ -70,25 +69,25 @@ QStringView tokenView(QStringView text, int number, QStringView delimiter)
     return text.mid(start, end < 0 ? text.size() - start : end - start);
 }
 
-QString getToken(const QString &text, int number, const QString &delimiter)
+QStringView Tkn(QStringView text, int number)
 {
-    return tokenView(text, number, delimiter).toString();
+    return GetToken(text, number, u" ");
 }
 
-QString trimControls(const QString &text)
+QStringView trimControls(QStringView text)
 {
-    int begin = 0;
-    int end = int(text.size());
+    qsizetype begin = 0;
+    qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
 bool isNativeLine(QStringView line)
 {
-    return tokenView(line, 1, u" ") == QLatin1String("native");
+    return Tkn(line, 1) == QLatin1String("native");
 }
 
 NativeParts parseNative(QStringView line)
@@ -104,10 +103,10 @@ NativeParts parseNative(QStringView line)
     if (r > q + 1)
         parts.parameterText = {q, r - q - 1};
 
-    QStringView field = tokenView(line, 2, u" ");
+    QStringView field = Tkn(line, 2);
     if (equalsTag(field, QLatin1String("float:")) || equalsTag(field, QLatin1String("file:"))
         || equalsTag(field, QLatin1String("bool:")))
-        field = tokenView(line, 3, u" ");
+        field = Tkn(line, 3);
     const qsizetype paren = field.indexOf(QLatin1Char('('));
     if (paren >= 0) {
         field.truncate(paren);
@@ -190,31 +189,23 @@ void IncludeScan::appendFile(const QString &fileName, const QByteArray &data)
             lf = rest.size();
         const qsizetype cr = rest.left(lf).indexOf(QLatin1Char('\r'));
         const int end = pos + int(cr < 0 ? lf : cr);
-        int first = pos;
-        while (first < end && chars[first].unicode() <= 32)
-            ++first;
-        if (end - first >= 6 && QStringView(chars + first, 6) == QLatin1String("native")) {
-            int last = end;
-            while (last > first && chars[last - 1].unicode() <= 32)
-                --last;
-            const QStringView line(chars + first, last - first);
-            if (isNativeLine(line)) {
-                const NativeParts parts = parseNative(line);
-                const int index = int(m_declarations.size());
-                if (store.isWide) {
-                    m_declarations.push_back({file, int(store.wide.size()), int(line.size()), parts});
-                    store.wide.append(line);
-                } else {
-                    m_declarations.push_back({file, int(store.latin.size()), int(line.size()), parts});
-                    const qsizetype at = store.latin.size();
-                    store.latin.resize(at + line.size());
-                    char *out = store.latin.data() + at;
-                    for (qsizetype i = 0; i < line.size(); ++i)
-                        out[i] = char(line[i].unicode());
-                }
-                if (!parts.listName.of(line).contains(QLatin1String("operator")))
-                    m_rowOwners.push_back(index);
+        const QStringView line = trimControls(QStringView(chars + pos, end - pos));
+        if (line.startsWith(QLatin1String("native")) && isNativeLine(line)) {
+            const NativeParts parts = parseNative(line);
+            const int index = int(m_declarations.size());
+            if (store.isWide) {
+                m_declarations.push_back({file, int(store.wide.size()), int(line.size()), parts});
+                store.wide.append(line);
+            } else {
+                m_declarations.push_back({file, int(store.latin.size()), int(line.size()), parts});
+                const qsizetype at = store.latin.size();
+                store.latin.resize(at + line.size());
+                char *out = store.latin.data() + at;
+                for (qsizetype i = 0; i < line.size(); ++i)
+                    out[i] = char(line[i].unicode());
             }
+            if (!parts.listName.of(line).contains(QLatin1String("operator")))
+                m_rowOwners.push_back(index);
         }
         pos = end + 1;
         if (end < size && chars[end] == QLatin1Char('\r') && pos < size && chars[pos] == QLatin1Char('\n'))

@@ -14,12 +14,13 @@
 namespace nativescan {
 
 // Field `number` (from 1) of `text` split at every non-overlapping `delimiter`;
-// empty for a number out of range. The delimiter must not be empty.
-QStringView tokenView(QStringView text, int number, QStringView delimiter);
-QString getToken(const QString &text, int number, const QString &delimiter);
+// empty for a number out of range or an empty delimiter. A view into `text`.
+QStringView GetToken(QStringView text, int number, QStringView delimiter);
+// GetToken with the delimiter " ", the scan's blank-delimited fields.
+QStringView Tkn(QStringView text, int number);
 
 // `text` without the characters with codes 0 to 32 at its two ends.
-QString trimControls(const QString &text);
+QStringView trimControls(QStringView text);
 
 // Whether a trimmed line declares a native: its first blank-delimited field is "native".
 bool isNativeLine(QStringView line);

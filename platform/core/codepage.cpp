@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
@@ -162,9 +164,15 @@ bool isUtf8(QByteArrayView bytes)
     return bytes.isValidUtf8();
 }
 
+QString decodeUtf8KeepingBom(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString decodeText(QByteArrayView bytes, const CodePage &codePage)
 {
-    if (bytes.isValidUtf8())
+    if (isUtf8(bytes))
         return QString::fromUtf8(bytes);
     return codePage.decode(bytes);
 }
@@ -176,41 +184,17 @@ QString decodeText(QByteArrayView bytes)
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence of two or more bytes at `p`, or 0.
-int utf8SequenceLength(const unsigned char *p, qsizetype left)
+// The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
+int utf8LeadLength(unsigned char lead)
 {
-    const unsigned char c = p[0];
-    int length;
-    unsigned char lo = 0x80, hi = 0xBF;   // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF)
-        length = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0)
-            lo = 0xA0;
-        else if (c == 0xED)
-            hi = 0x9F;   // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;
-    } else
-        return 0;
-    if (left < length || p[1] < lo || p[1] > hi)
-        return 0;
-    for (int i = 2; i < length; ++i)
-        if (p[i] < 0x80 || p[i] > 0xBF)
-            return 0;
-    return length;
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
 }
 
 } // namespace
 
 QString decodeMixed(QByteArrayView bytes)
 {
-    if (bytes.isValidUtf8())
+    if (isUtf8(bytes))
         return QString::fromUtf8(bytes);
     const CodePage &page = systemCodePage();
     QString text;
@@ -226,9 +210,10 @@ QString decodeMixed(QByteArrayView bytes)
             text.append(QLatin1StringView(reinterpret_cast<const char *>(p + start), i - start));
             continue;
         }
-        const int length = utf8SequenceLength(p + i, size - i);
-        if (length) {
-            text.append(QString::fromUtf8(reinterpret_cast<const char *>(p + i), length));
+        const int length = utf8LeadLength(p[i]);
+        const QByteArrayView sequence(p + i, qMin(qsizetype(length), size - i));
+        if (length && sequence.size() == length && isUtf8(sequence)) {
+            text.append(QString::fromUtf8(sequence));
             i += length;
         } else {
             text.append(QChar(page.toUnicode(p[i])));

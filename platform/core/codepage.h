@@ -52,6 +52,10 @@ void setSystemCodePage(int number);
 // Whether `bytes` are well-formed UTF-8.
 bool isUtf8(QByteArrayView bytes);
 
+// UTF-8 with a byte-order mark at its start kept as U+FEFF (QString::fromUtf8
+// drops it), so that every character after it keeps its place.
+QString decodeUtf8KeepingBom(QByteArrayView bytes);
+
 // Text that is valid UTF-8 as UTF-8, any other in `codePage` (the system's by default).
 QString decodeText(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, const CodePage &codePage);

@@ -6,7 +6,6 @@
 #include "savefile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -127,8 +126,7 @@ struct Profile {
         if (!utf8)
             return systemCodePage().decode(text);
         // A byte order mark inside a value is part of it.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return decoder.decode(text);
+        return decodeUtf8KeepingBom(text);
     }
 
     // The text in the file's encoding; nothing when the code page has no byte

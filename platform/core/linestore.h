@@ -27,10 +27,6 @@ QByteArray joinLines(const char *text, qsizetype size, LineBreak style);
 // The bytes of a line break in `style`.
 QByteArray lineBreakBytes(LineBreak style);
 
-// Whether `data` is well-formed UTF-8 (no overlong forms, surrogates or code
-// points beyond U+10FFFF), i.e. it decodes and encodes back to the same bytes.
-bool isValidUtf8(const char *data, qsizetype size);
-
 // The largest file the editor takes.
 constexpr qsizetype MaxFileSize = 0x7fffffff;
 

@@ -157,16 +157,16 @@ TEST_F(LineStoreTest, Utf8TestAgreesWithDecodingAndEncodingBack)
         "abcdefgh\xc3", "abcdefghi\xc3\xa9", "\xc3\xa9\x80",
     };
     for (const QByteArray &b : samples)
-        EXPECT_EQ(platform::isValidUtf8(b.constData(), b.size()), roundTrips(b)) << b.toHex().toStdString();
+        EXPECT_EQ(platform::isUtf8(b), roundTrips(b)) << b.toHex().toStdString();
     // Every pair of bytes, and every lead byte of three with every second byte.
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b) {
             const QByteArray two = bytes({a, b});
-            ASSERT_EQ(platform::isValidUtf8(two.constData(), 2), roundTrips(two)) << two.toHex().toStdString();
+            ASSERT_EQ(platform::isUtf8(two), roundTrips(two)) << two.toHex().toStdString();
             const QByteArray three = bytes({a, b, 0x80});
-            ASSERT_EQ(platform::isValidUtf8(three.constData(), 3), roundTrips(three)) << three.toHex().toStdString();
+            ASSERT_EQ(platform::isUtf8(three), roundTrips(three)) << three.toHex().toStdString();
             const QByteArray four = bytes({a, b, 0x80, 0x80});
-            ASSERT_EQ(platform::isValidUtf8(four.constData(), 4), roundTrips(four)) << four.toHex().toStdString();
+            ASSERT_EQ(platform::isUtf8(four), roundTrips(four)) << four.toHex().toStdString();
         }
 }
 

@@ -29,10 +29,14 @@ TEST(GetToken, FieldsAtEveryDelimiter)
         {"", 1, " ", ""},                    {"a\tb c", 1, " ", "a\tb"},
         {"a,,b", 3, ",", "b"},               {"aXXXb", 2, "XX", "Xb"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(getToken(QString::fromLatin1(c.text), c.number, QString::fromLatin1(c.delimiter)),
-                  QString::fromLatin1(c.expected))
+    for (const Case &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(GetToken(text, c.number, QString::fromLatin1(c.delimiter)).toString(), QString::fromLatin1(c.expected))
             << c.text << " #" << c.number;
+        if (QByteArrayView(c.delimiter) == " ") {
+            EXPECT_EQ(Tkn(text, c.number).toString(), QString::fromLatin1(c.expected)) << c.text << " #" << c.number;
+        }
+    }
 }
 
 TEST(NativeLine, OnlyTheLowerCaseWordFollowedByABlank)

@@ -20,6 +20,11 @@ namespace {
 
 // What the user enters in the Find or Replace dialog.
 struct Entry {
+    Entry(const QString &text = QString(), const QString &replace = QString())
+        : text(text)
+        , replace(replace)
+    {
+    }
     QString text;
     QString replace;
     bool fromCaret = false;
@@ -162,6 +167,46 @@ TEST_F(SearchCommandsTest, OptionsFollowTheStoredSettings)
         EXPECT_EQ(TfmMain::searchOptions(r.replace, r.backwards, r.settings, r.fromCaret), r.expected);
 }
 
+// The two options only the table above maps, ticked in the real dialogs.
+TEST_F(SearchCommandsTest, WholeWordsAndSelectedOnlyTakeEffect)
+{
+    struct FindRow {
+        QByteArray text;
+        bool wholeWords;
+        std::pair<long, long> found;
+        int beeps;
+    } finds[] = {
+        {"xabcx abc", false, {1, 4}, 0},
+        {"xabcx abc", true, {6, 9}, 0},
+        {"xabcx", true, {0, 0}, 1},
+    };
+    for (const FindRow &r : finds) {
+        SCOPED_TRACE(testing::Message() << r.text.constData() << " whole words " << r.wholeWords);
+        open(r.text);
+        dialogs.beeps = 0;
+        Entry e{"abc"};
+        e.wholeWords = r.wholeWords;
+        find(e);
+        EXPECT_EQ(selection(), r.found);
+        EXPECT_EQ(dialogs.beeps, r.beeps);
+    }
+
+    struct ReplaceRow {
+        bool selectedOnly;
+        QByteArray result;
+    } replaces[] = {{false, "X X X X"}, {true, "ab X X ab"}};
+    for (const ReplaceRow &r : replaces) {
+        SCOPED_TRACE(testing::Message() << "selected only " << r.selectedOnly);
+        open("ab ab ab ab");
+        select(3, 8);
+        buttons = {QStringLiteral("btnReplaceAll")};
+        Entry e{"ab", "X"};
+        e.selectedOnly = r.selectedOnly;
+        replace(e);
+        EXPECT_EQ(text(), r.result);
+    }
+}
+
 TEST_F(SearchCommandsTest, ContinueFromCaretFollowsTheDialogs)
 {
     TfmMain &w = open("ab ab ab");
@@ -283,8 +328,9 @@ TEST_F(SearchCommandsTest, TheFourAnswers)
         EXPECT_EQ(questions.front(), QStringLiteral("Replace this occurence of \"ab\"?"));
         EXPECT_EQ(status(), QString());
         EXPECT_EQ(ConfirmReplaceDialog, nullptr);
-        if (r.result == original)   // cancelled at the first question
+        if (r.result == original) {   // cancelled at the first question
             EXPECT_EQ(selection(), std::make_pair(0L, 2L));
+        }
     }
     EXPECT_EQ(dialogs.beeps, 0);
 }
@@ -293,11 +339,14 @@ TEST_F(SearchCommandsTest, ReplacementEqualToTheSearchTextIsSkippedWithoutAQuest
 {
     struct Row {
         Entry entry;
+        bool regex;
         QByteArray text;
-    } rows[] = {{{"abc", "abc"}, "ABC abc"}, {{"a.c", "a.c", false, false, false, false, false, true}, "abc"}};
+    } rows[] = {{{"abc", "abc"}, false, "ABC abc"}, {{"a.c", "a.c"}, true, "abc"}};
     for (const Row &r : rows) {
         open(r.text);
-        replace(r.entry);
+        Entry e = r.entry;
+        e.regex = r.regex;
+        replace(e);
         EXPECT_EQ(text(), r.text);
         EXPECT_TRUE(questions.empty());
         EXPECT_EQ(status(), QString());
@@ -326,11 +375,15 @@ TEST_F(SearchCommandsTest, MalformedRegularExpressionReachesTheDefaultHandler)
 TEST_F(SearchCommandsTest, DialogsOpenWithTheStoredSettings)
 {
     TfmMain &w = open("foo bar");
-    Entry r{"foo", "baz", false, true, true, true, false, true};
+    Entry r{"foo", "baz"};
+    r.backwards = r.caseSensitive = r.wholeWords = r.regex = true;
     replace(r);
     find({"bar"});
-    find({"x", "", false, false, false, false, false, false, false});
-    replace({"bar", "", false, false, false, false, false, false, false});
+    Entry cancelled{"x"};
+    cancelled.ok = false;
+    find(cancelled);
+    cancelled.text = QStringLiteral("bar");
+    replace(cancelled);
     ASSERT_EQ(presets.size(), 4u);
     const Preset &start = presets[0];
     EXPECT_TRUE(start.text.isEmpty() && start.history.isEmpty() && start.replaceHistory.isEmpty());
@@ -382,8 +435,9 @@ TEST_F(SearchCommandsTest, TypedTextIsSearchedAndRememberedAsTyped)
         }
         EXPECT_EQ(w.lastSearch().Text, r.typed.text);
         EXPECT_EQ(w.lastSearch().TextHistory, r.history);
-        if (!r.result.isEmpty())
+        if (!r.result.isEmpty()) {
             EXPECT_EQ(w.lastSearch().ReplaceText, r.typed.replace);
+        }
     }
 }
 

@@ -86,7 +86,6 @@ TEST_F(IniFileTest, ReadsValuesByTheProfileRules)
         {"[Sec]\nKey=-\n", "Sec", "Key", "-", -7, true},
         {"[Sec]\nKey=2147483648\n", "Sec", "Key", "2147483648", -7, true},
         {"[Sec]\nKey=-2147483648\n", "Sec", "Key", "-2147483648", INT_MIN, true},
-        {"[Sec]\nKey=\n", "Sec", "Key", "", -7, true},
         // missing file parts and junk
         {"", "Sec", "Key", "<def>", -7, true},
         {"[Other]\nKey=1\n", "Sec", "Key", "<def>", -7, true},

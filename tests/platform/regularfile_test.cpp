@@ -46,8 +46,9 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesWithoutBlocking)
         }
         QFile file;
         EXPECT_EQ(platform::openRegularFile(file, c.path, &reason), !c.reason);
-        if (!c.reason)
+        if (!c.reason) {
             EXPECT_EQ(file.readAll(), QByteArray("a\0b\r\n", 5));
+        }
     }
 }
 

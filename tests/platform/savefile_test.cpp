@@ -92,8 +92,9 @@ TEST_F(SaveFileTest, WritesInPlaceWhereTheFolderRefusesATemporaryFile)
     const QByteArray folder = native(path(QStringLiteral("locked")));
     const QByteArray file = native(path(name));
     ASSERT_EQ(::chmod(native(m_dir.path()).constData(), 0755), 0);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(file.constData(), 65534, 65534), 0);
+    }
     ASSERT_EQ(::chmod(file.constData(), 0644), 0);
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
     const QString target = path(name);

@@ -2,6 +2,7 @@
 #include "tool/logic/pickup.h"
 
 #include <gtest/gtest.h>
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,12 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The converted lines, one per accepted block.
+QByteArrayList linesOf(const MapConversion &result)
+{
+    return result.text.isEmpty() ? QByteArrayList() : result.text.split('\n');
+}
 
 // Lines split at LF; reads past the end give empty lines.
 class BytesReader : public MapLineReader {
@@ -80,7 +87,7 @@ TEST(ConvertMap, WorkedExampleGivesOneLineWithTheRotationReversed)
 {
     const MapConversion result = convert("<map>\n" + worked + "</map>\n");
     EXPECT_EQ(result.count, 1);
-    EXPECT_EQ(result.lines(), QByteArrayList{workedLine});
+    EXPECT_EQ(linesOf(result), QByteArrayList{workedLine});
     EXPECT_FALSE(result.overLimit());
     EXPECT_EQ(convert(QByteArray()).count, 0);
 }
@@ -90,7 +97,7 @@ TEST(ConvertMap, WarnsOnlyAboveTheObjectLimitAndKeepsEveryLine)
     for (const int objects : {150, 151}) {
         const MapConversion result = convert(worked.repeated(objects));
         EXPECT_EQ(result.count, objects);
-        EXPECT_EQ(result.lines().size(), objects);
+        EXPECT_EQ(linesOf(result).size(), objects);
         EXPECT_EQ(result.overLimit(), objects > ObjectLimit);
     }
 }
@@ -151,7 +158,7 @@ TEST(ConvertMap, AFailedReadKeepsTheObjectsConvertedBeforeIt)
     MapConversion result;
     EXPECT_FALSE(convertMap(reader, result));
     EXPECT_EQ(result.count, 2);
-    EXPECT_EQ(result.lines(), QByteArrayList(2, workedLine));
+    EXPECT_EQ(linesOf(result), QByteArrayList(2, workedLine));
 }
 
 TEST(ConvertMapFile, ReadsTheFileWithTheToolsLineRules)
@@ -185,7 +192,7 @@ TEST(ConvertMapFile, ReadsTheFileWithTheToolsLineRules)
         MapConversion result;
         EXPECT_EQ(convertMapFile(path, result), std::nullopt) << c.what;
         EXPECT_EQ(result.count, c.count) << c.what;
-        EXPECT_EQ(result.lines().size(), c.count) << c.what;
+        EXPECT_EQ(linesOf(result).size(), c.count) << c.what;
     }
 }
 

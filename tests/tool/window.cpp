@@ -120,9 +120,11 @@ TEST_F(ToolWindow, OpensAsTheFirstTabWithItsCaptionAndFrame)
                                            QStringLiteral("MTA:SA -> Corvane (Объекты)"), QStringLiteral("Автор")}));
     expectVisibility(visibility(*this), TabColumns[0], "at start");
     // The converter's warning stays hidden until a conversion shows it.
-    for (const char *warning : {"Label14", "Label15"})
-        if (auto *label = form->findChild<QLabel *>(QLatin1String(warning)))
-            EXPECT_FALSE(label->isVisibleTo(form.get())) << warning;
+    for (const char *warning : {"Label14", "Label15"}) {
+        auto *label = form->findChild<QLabel *>(QLatin1String(warning));
+        ASSERT_NE(label, nullptr) << warning;
+        EXPECT_FALSE(label->isVisibleTo(form.get())) << warning;
+    }
     EXPECT_TRUE(memoText().isEmpty());
     EXPECT_TRUE(dialogs.messages.empty());
 }

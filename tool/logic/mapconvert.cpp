@@ -113,11 +113,6 @@ std::optional<QString> convertMapFile(const QString &path, MapConversion &result
     return std::nullopt;
 }
 
-QByteArrayList MapConversion::lines() const
-{
-    return text.isEmpty() ? QByteArrayList() : text.split('\n');
-}
-
 QByteArray displayUtf8(const QByteArray &text)
 {
     if (platform::isUtf8(text))

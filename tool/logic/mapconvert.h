@@ -2,7 +2,6 @@
 // The race-map converter: object blocks of an MTA:Race map become "CreateObject(" lines.
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QString>
 #include <optional>
 
@@ -28,7 +27,6 @@ struct MapConversion {
     int count = 0;     // accepted blocks
 
     bool overLimit() const { return count > ObjectLimit; }
-    QByteArrayList lines() const;
 };
 
 // Reads `reader` to its end and appends every accepted block to `result`.

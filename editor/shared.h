@@ -1,0 +1,34 @@
+#pragma once
+// The state that the editor's windows share and the two routines through which
+// any of them reports an outcome.
+
+#include "editor/logic/nativescan.h"
+
+#include <QString>
+#include <QStringList>
+
+class TfmMain;
+
+// What CurrentFile holds for a new text that has never been saved.
+inline const QString UntitledFile = QStringLiteral("Untitled");
+
+// "" no file, UntitledFile a new text, else the script's path. Only
+// TfmMain::SetCurrentFile changes it, so the title and the commands follow it.
+extern QString CurrentFile;
+extern bool Modified;
+extern bool RunAfterCompile;
+extern QString RunCopyDir;
+extern QString RunExeFile;
+extern QString RunParams;
+extern nativescan::TextList *NativeNames;
+extern nativescan::TextList *ParamHints;   // made from the include scan when read
+extern nativescan::TextList *ListStatusTexts;
+extern TfmMain *fmMain;
+
+// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
+int indexOfText(const QStringList &list, const QString &text);
+
+// Panel 0 of the main window's status bar.
+void SetStatus(const QString &message);
+// "Error: " + message in the status bar, then the message alone in an error box.
+void ShowError(const QString &message);
