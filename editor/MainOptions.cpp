@@ -6,7 +6,7 @@
 #include "editor/settings.h"
 #include "platform/core/exedir.h"
 #include "platform/dialogs.h"
-#include "platform/fileassoc.h"
+#include "platform/core/fileassoc.h"
 #include "platform/shellopen.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The replace-text expansion: any pattern, subject and replacement expands
 // without a fault; a replacement without backslashes stays as it is, and one
 // that names no group other than the whole match gives back that match.
-#include "platform/editsearch.h"
+#include "platform/core/textsearch.h"
 
 #include <QRegularExpression>
 

@@ -4,6 +4,8 @@
 // current item shows in bold (ctParams). It opens on its shortcut or after a
 // pause behind one of its trigger characters, and keeps the keyboard in the editor.
 
+#include "platform/core/prettytext.h"
+
 #include <QColor>
 #include <QFont>
 #include <QKeySequence>
@@ -35,21 +37,6 @@ enum SynCompletionOption : int {
     scoCompleteWithTab = 0x20,
     scoCompleteWithEnter = 0x40,
 };
-
-// One stretch of pretty text: "\column{}" starts the next column, "\style{+B}"
-// and "\style{-B}" switch bold on and off.
-struct PrettyRun {
-    int column = 0;
-    bool bold = false;
-    QString text;
-    bool operator==(const PrettyRun &o) const { return column == o.column && bold == o.bold && text == o.text; }
-};
-QList<PrettyRun> prettyRuns(const QString &text);
-QString prettyPlainText(const QString &text);
-
-// The items of the platform's comma text: double-quoted items ("" for a quote
-// inside) or runs up to a comma or blank, separated by commas and blanks.
-QStringList commaTextItems(const QString &text);
 
 // Entries that a popup over very many of them makes when it shows or matches them,
 // instead of holding every text in ItemList and InsertList.

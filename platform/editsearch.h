@@ -1,13 +1,13 @@
 #pragma once
-// Search and replace over the editor control: the plain and the regular-expression
-// engines, and the search-and-replace operation that selects each match, asks
-// before each replacement when prompting, and makes one undo step of a pass.
+// Search and replace over the editor control: the operation that runs an engine
+// (platform/core/textsearch.h), selects each match, asks before each replacement
+// when prompting, and makes one undo step of a pass.
+
+#include "platform/core/textsearch.h"
 
 #include <QObject>
 #include <QPoint>
-#include <QRegularExpression>
 #include <QString>
-#include <QStringView>
 #include <functional>
 
 namespace platform {
@@ -28,58 +28,6 @@ using TSynSearchOptions = unsigned;
 
 // The answer to a question before one replacement.
 enum TSynReplaceAction { raCancel, raSkip, raReplace, raReplaceAll };
-
-// A match in a text, in UTF-16 units; start -1: none.
-struct SearchMatch {
-    qsizetype start = -1;
-    qsizetype length = 0;
-    bool found() const { return start >= 0; }
-    qsizetype end() const { return start + length; }
-};
-
-// A search engine: finds its pattern in a text and builds the replacement of a match.
-class TSynEditSearchCustom : public QObject {
-public:
-    using QObject::QObject;
-
-    // Takes the pattern for the following finds; raises platform::Error when the
-    // engine cannot use it.
-    virtual void setPattern(const QString &pattern, bool matchCase) = 0;
-    // The first match starting at or after `from` (0 <= from <= text.size()).
-    virtual SearchMatch findFrom(QStringView text, qsizetype from) = 0;
-    // What replaces the match found last, given the replace text.
-    virtual QString replacement(const QString &replace) const = 0;
-};
-
-// Plain text, optionally ignoring case.
-class TSynEditSearch : public TSynEditSearchCustom {
-public:
-    using TSynEditSearchCustom::TSynEditSearchCustom;
-    void setPattern(const QString &pattern, bool matchCase) override;
-    SearchMatch findFrom(QStringView text, qsizetype from) override;
-    QString replacement(const QString &replace) const override { return replace; }
-
-private:
-    QString m_pattern;
-    Qt::CaseSensitivity m_case = Qt::CaseInsensitive;
-};
-
-// Qt's regular expressions (Perl syntax, ^ and $ at every line). In the replace
-// text \1 to \99 stand for the captured groups, as in QString::replace.
-class TSynEditRegexSearch : public TSynEditSearchCustom {
-public:
-    using TSynEditSearchCustom::TSynEditSearchCustom;
-    void setPattern(const QString &pattern, bool matchCase) override;
-    SearchMatch findFrom(QStringView text, qsizetype from) override;
-    QString replacement(const QString &replace) const override;
-
-private:
-    QRegularExpression m_regex;
-    QRegularExpressionMatch m_last;
-};
-
-// Inserts the captures of `match` into `replace` (\1 to \99, as QString::replace does).
-QString expandCaptures(const QString &replace, const QRegularExpressionMatch &match);
 
 // The search-and-replace operation of one editor control.
 class EditSearch : public QObject {

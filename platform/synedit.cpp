@@ -1,6 +1,7 @@
 #include "synedit.h"
 
 #include "core/error.h"
+#include "core/scriptbytes.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -8,7 +9,6 @@
 #include <utility>
 #include <Qsci/qscilexercpp.h>
 
-#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -18,205 +18,6 @@ namespace {
 const QColor clGreen(0x00, 0x80, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 const QColor clNavy(0x00, 0x00, 0x80);
-
-constexpr quint64 highBits = 0x8080808080808080ULL;
-constexpr quint64 lowBits = 0x0101010101010101ULL;
-
-// Whether one of the eight bytes of `word` is `byte` (below 0x80).
-bool holdsByte(quint64 word, unsigned char byte)
-{
-    const quint64 x = word ^ (lowBits * byte);
-    return ((x - lowBits) & ~x & highBits) != 0;
-}
-
-// The offset of the first byte above 0x7F, or `size` when there is none.
-qsizetype firstHighByte(const char *data, qsizetype size)
-{
-    qsizetype i = 0;
-    for (; size - i >= 8; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        if (word & highBits)
-            break;
-    }
-    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// The UTF-8 form of each byte of a code page.
-struct Utf8Table {
-    explicit Utf8Table(const CodePage &page)
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char16_t c = page.toUnicode(static_cast<unsigned char>(b));
-            char *out = bytes[b];
-            if (c < 0x80) {
-                out[0] = char(c);
-                length[b] = 1;
-            } else if (c < 0x800) {
-                out[0] = char(0xC0 | (c >> 6));
-                out[1] = char(0x80 | (c & 0x3F));
-                length[b] = 2;
-            } else {
-                out[0] = char(0xE0 | (c >> 12));
-                out[1] = char(0x80 | ((c >> 6) & 0x3F));
-                out[2] = char(0x80 | (c & 0x3F));
-                length[b] = 3;
-            }
-        }
-    }
-    char bytes[256][3];
-    unsigned char length[256];
-};
-
-// Feeds a file's text to `sink` a piece at a time with every line break as LF,
-// and with `table` (when given) code-page bytes as UTF-8, so that a large
-// script never has a second whole copy.
-template <typename Sink>
-void feedText(const char *data, qsizetype size, const Utf8Table *table, Sink sink)
-{
-    constexpr qsizetype Piece = 1 << 20;
-    QByteArray buffer(Piece * 3 + 8, Qt::Uninitialized);
-    const auto *in = reinterpret_cast<const unsigned char *>(data);
-    bool afterCr = false;
-    for (qsizetype start = 0; start < size; start += Piece) {
-        const qsizetype stop = qMin(size, start + Piece);
-        char *out = buffer.data();
-        qsizetype i = start;
-        while (i < stop) {
-            if (!afterCr && stop - i >= 8) {
-                quint64 word;
-                std::memcpy(&word, in + i, 8);
-                if (!((table ? word & highBits : 0) || holdsByte(word, '\r'))) {
-                    std::memcpy(out, in + i, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
-            }
-            const unsigned char b = in[i++];
-            if (b == '\n' && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            afterCr = b == '\r';
-            if (afterCr) {
-                *out++ = '\n';
-            } else if (b < 0x80 || !table) {
-                *out++ = char(b);
-            } else {
-                const int n = table->length[b];
-                out[0] = table->bytes[b][0];
-                out[1] = table->bytes[b][1];
-                out[2] = table->bytes[b][2];
-                out += n;
-            }
-        }
-        sink(buffer.constData(), qsizetype(out - buffer.constData()));
-    }
-}
-
-// The code point of the UTF-8 sequence at `p` and its length; -1 for a byte
-// that starts no well-formed sequence.
-char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length)
-{
-    const unsigned char c = p[0];
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        cp = c & 0x0F;
-        if (c == 0xE0)
-            lo = 0xA0;
-        else if (c == 0xED)
-            hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        cp = c & 0x07;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        length = 1;
-        return char32_t(-1);
-    }
-    if (end - p < length || p[1] < lo || p[1] > hi) {
-        length = 1;
-        return char32_t(-1);
-    }
-    for (int i = 1; i < length; ++i) {
-        if (i > 1 && (p[i] < 0x80 || p[i] > 0xBF)) {
-            length = 1;
-            return char32_t(-1);
-        }
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    return cp;
-}
-
-// The control's UTF-8 text in `page`, every line followed by `style`; false at
-// the first character the code page has no byte for, with `bad` at its offset.
-bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePage &page, QByteArray &out,
-                 qsizetype &bad)
-{
-    const QByteArray lineEnd = lineBreakBytes(style);
-    qsizetype breaks = 1;
-    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
-         ++p)
-        ++breaks;
-    out = QByteArray(size + breaks * lineEnd.size(), Qt::Uninitialized);
-    char *dst = out.data();
-    const auto *p = reinterpret_cast<const unsigned char *>(text);
-    const auto *end = p + size;
-    auto lineBreak = [&] {
-        *dst++ = lineEnd[0];
-        if (lineEnd.size() > 1)
-            *dst++ = lineEnd[1];
-    };
-    while (p < end) {
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (!(word & highBits) && !holdsByte(word, '\n')) {
-                std::memcpy(dst, p, 8);
-                dst += 8;
-                p += 8;
-                continue;
-            }
-        }
-        if (*p < 0x80) {
-            if (*p == '\n')
-                lineBreak();
-            else
-                *dst++ = char(*p);
-            ++p;
-            continue;
-        }
-        int length = 2;
-        char32_t cp;
-        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80)
-            cp = char32_t(((*p & 0x1F) << 6) | (p[1] & 0x3F));
-        else
-            cp = decodeUtf8(p, end, length);
-        const int b = cp <= 0xFFFF ? page.fromUnicode(char16_t(cp)) : -1;
-        if (b < 0) {
-            bad = qsizetype(reinterpret_cast<const char *>(p) - text);
-            out.clear();
-            return false;
-        }
-        *dst++ = char(b);
-        p += length;
-    }
-    if (size > 0)
-        lineBreak();
-    out.truncate(dst - out.constData());
-    return true;
-}
 
 } // namespace
 
@@ -325,9 +126,7 @@ void TSynEdit::setLineText(int index, const QString &text)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
-    SendScintilla(SCI_SETTARGETRANGE, start, end);
-    const QByteArray bytes = encode(text);
-    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    replaceRange(start, end, encode(text));
     SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1L : 0L);
 }
 
@@ -465,9 +264,8 @@ void TSynEdit::setFileText(QByteArrayView file)
 
 QByteArray TSynEdit::documentBytes() const
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(buffer, length);
+    const QByteArray view = documentView();
+    return QByteArray(view.constData(), view.size());
 }
 
 QByteArray TSynEdit::encode(const QString &text) const
@@ -483,15 +281,12 @@ QString TSynEdit::decode(const QByteArray &bytes) const
 
 int TSynEdit::caretX() const
 {
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    return int(SendScintilla(SCI_COUNTCHARACTERS, start, pos)) + 1;
+    return columnOf(caretPos());
 }
 
 int TSynEdit::caretY() const
 {
-    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
+    return lineOf(caretPos());
 }
 
 void TSynEdit::setCaretX(int x)
@@ -501,15 +296,86 @@ void TSynEdit::setCaretX(int x)
 
 void TSynEdit::setCaretXY(int x, int y)
 {
-    const long line = qBound(0L, long(y) - 1, long(lines() - 1));
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, x - 1)));
-    if (pos <= 0 && x > 1)
-        pos = end;
-    pos = qBound(start, pos, end);
-    SendScintilla(SCI_GOTOPOS, pos);
+    setCaretPos(positionOf(y, x));
     emit statusChanged();
+}
+
+qsizetype TSynEdit::positionOf(int line, int column) const
+{
+    const long index = qBound(0L, long(line) - 1, long(lines() - 1));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
+    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, column - 1)));
+    // Scintilla answers 0 for a column beyond the end of the text.
+    if (pos <= 0 && column > 1)
+        pos = end;
+    return qBound(start, pos, end);
+}
+
+int TSynEdit::lineOf(qsizetype position) const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, long(position))) + 1;
+}
+
+int TSynEdit::columnOf(qsizetype position) const
+{
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(lineOf(position) - 1));
+    return int(SendScintilla(SCI_COUNTCHARACTERS, start, long(position))) + 1;
+}
+
+QPoint TSynEdit::screenPoint(qsizetype position) const
+{
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(position)));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, long(position)));
+    return viewport()->mapToGlobal(QPoint(x, y));
+}
+
+int TSynEdit::lineHeight(int line) const
+{
+    return int(SendScintilla(SCI_TEXTHEIGHT, long(qMax(0, line - 1))));
+}
+
+qsizetype TSynEdit::caretPos() const
+{
+    return SendScintilla(SCI_GETCURRENTPOS);
+}
+
+void TSynEdit::setCaretPos(qsizetype position)
+{
+    SendScintilla(SCI_GOTOPOS, long(position));
+}
+
+qsizetype TSynEdit::selectionStartPos() const
+{
+    return SendScintilla(SCI_GETSELECTIONSTART);
+}
+
+qsizetype TSynEdit::selectionEndPos() const
+{
+    return SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void TSynEdit::selectRange(qsizetype anchor, qsizetype caret)
+{
+    SendScintilla(SCI_SETSEL, long(anchor), long(caret));
+}
+
+void TSynEdit::scrollToRange(qsizetype anchor, qsizetype caret)
+{
+    SendScintilla(SCI_SCROLLRANGE, long(anchor), long(caret));
+}
+
+void TSynEdit::replaceRange(qsizetype from, qsizetype to, QByteArrayView with)
+{
+    SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
+    SendScintilla(SCI_REPLACETARGET, long(with.size()), with.data());
+}
+
+QByteArray TSynEdit::documentView() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray::fromRawData(buffer, qsizetype(length));
 }
 
 void TSynEdit::setShowLineNumbers(bool show)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
 
@@ -51,6 +52,27 @@ public:
     int caretY() const;
     void setCaretX(int x);
     void setCaretXY(int x, int y);
+
+    // Positions are byte offsets into the control's UTF-8 text; lines and
+    // columns count from 1, a column in characters (a tab is one). No one else
+    // does this arithmetic, so a change of representation stays in this class.
+    qsizetype positionOf(int line, int column) const;   // kept within the text and the line
+    int lineOf(qsizetype position) const;
+    int columnOf(qsizetype position) const;
+    // The top-left corner of the character cell at `position`, on the screen.
+    QPoint screenPoint(qsizetype position) const;
+    int lineHeight(int line) const;
+
+    qsizetype caretPos() const;
+    void setCaretPos(qsizetype position);               // leaves nothing selected
+    qsizetype selectionStartPos() const;                // the earlier end
+    qsizetype selectionEndPos() const;                  // the later end
+    void selectRange(qsizetype anchor, qsizetype caret);
+    void scrollToRange(qsizetype anchor, qsizetype caret);
+    // Replaces [from, to) with UTF-8 bytes, as an edit (recorded for undo).
+    void replaceRange(qsizetype from, qsizetype to, QByteArrayView with);
+    // The text's bytes without a copy; valid until the text next changes.
+    QByteArray documentView() const;
 
     void setShowLineNumbers(bool show);
     bool showLineNumbers() const { return m_showLineNumbers; }

@@ -3,7 +3,7 @@
 #include "ui_Main.h"
 
 #include "platform/core/inifile.h"
-#include "platform/fileassoc.h"
+#include "platform/core/fileassoc.h"
 #include "urlrecorder.h"
 
 #include <QCoreApplication>

@@ -26,8 +26,8 @@ protected:
         f.close();
         editor.loadFromFile(path);
     }
-    void select(long anchor, long caret) { editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret); }
-    long caret() const { return editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
+    void select(long anchor, long caret) { editor.selectRange(anchor, caret); }
+    long caret() const { return long(editor.caretPos()); }
     int run(const QString &search, const QString &replace, TSynSearchOptions options, bool regex)
     {
         search_.SearchEngine = regex ? static_cast<TSynEditSearchCustom *>(&m_regex) : &m_plain;

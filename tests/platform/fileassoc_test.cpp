@@ -1,5 +1,5 @@
 // The freedesktop files of the script-file association.
-#include "platform/fileassoc.h"
+#include "platform/core/fileassoc.h"
 
 #include "platform/core/error.h"
 

@@ -1,6 +1,6 @@
 #include "fileassoc.h"
 
-#include "platform/core/error.h"
+#include "error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,196 @@
+#include "scriptbytes.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr quint64 highBits = 0x8080808080808080ULL;
+constexpr quint64 lowBits = 0x0101010101010101ULL;
+
+// Whether one of the eight bytes of `word` is `byte` (below 0x80).
+bool holdsByte(quint64 word, unsigned char byte)
+{
+    const quint64 x = word ^ (lowBits * byte);
+    return ((x - lowBits) & ~x & highBits) != 0;
+}
+
+} // namespace
+
+qsizetype firstHighByte(const char *data, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & highBits)
+            break;
+    }
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+Utf8Table::Utf8Table(const CodePage &page)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = page.toUnicode(static_cast<unsigned char>(b));
+        char *out = bytes[b];
+        if (c < 0x80) {
+            out[0] = char(c);
+            length[b] = 1;
+        } else if (c < 0x800) {
+            out[0] = char(0xC0 | (c >> 6));
+            out[1] = char(0x80 | (c & 0x3F));
+            length[b] = 2;
+        } else {
+            out[0] = char(0xE0 | (c >> 12));
+            out[1] = char(0x80 | ((c >> 6) & 0x3F));
+            out[2] = char(0x80 | (c & 0x3F));
+            length[b] = 3;
+        }
+    }
+}
+
+void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink)
+{
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray buffer(Piece * 3 + 8, Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    bool afterCr = false;
+    for (qsizetype start = 0; start < size; start += Piece) {
+        const qsizetype stop = qMin(size, start + Piece);
+        char *out = buffer.data();
+        qsizetype i = start;
+        while (i < stop) {
+            if (!afterCr && stop - i >= 8) {
+                quint64 word;
+                std::memcpy(&word, in + i, 8);
+                if (!((table ? word & highBits : 0) || holdsByte(word, '\r'))) {
+                    std::memcpy(out, in + i, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const unsigned char b = in[i++];
+            if (b == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = b == '\r';
+            if (afterCr) {
+                *out++ = '\n';
+            } else if (b < 0x80 || !table) {
+                *out++ = char(b);
+            } else {
+                const int n = table->length[b];
+                out[0] = table->bytes[b][0];
+                out[1] = table->bytes[b][1];
+                out[2] = table->bytes[b][2];
+                out += n;
+            }
+        }
+        sink(buffer.constData(), qsizetype(out - buffer.constData()));
+    }
+}
+
+char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length)
+{
+    const unsigned char c = p[0];
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        length = 1;
+        return char32_t(-1);
+    }
+    if (end - p < length || p[1] < lo || p[1] > hi) {
+        length = 1;
+        return char32_t(-1);
+    }
+    for (int i = 1; i < length; ++i) {
+        if (i > 1 && (p[i] < 0x80 || p[i] > 0xBF)) {
+            length = 1;
+            return char32_t(-1);
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return cp;
+}
+
+bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePage &page, QByteArray &out,
+                 qsizetype &bad)
+{
+    const QByteArray lineEnd = lineBreakBytes(style);
+    qsizetype breaks = 1;
+    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+         ++p)
+        ++breaks;
+    out = QByteArray(size + breaks * lineEnd.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = p + size;
+    auto lineBreak = [&] {
+        *dst++ = lineEnd[0];
+        if (lineEnd.size() > 1)
+            *dst++ = lineEnd[1];
+    };
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & highBits) && !holdsByte(word, '\n')) {
+                std::memcpy(dst, p, 8);
+                dst += 8;
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            if (*p == '\n')
+                lineBreak();
+            else
+                *dst++ = char(*p);
+            ++p;
+            continue;
+        }
+        int length = 2;
+        char32_t cp;
+        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+            cp = char32_t(((*p & 0x1F) << 6) | (p[1] & 0x3F));
+        else
+            cp = decodeUtf8(p, end, length);
+        const int b = cp <= 0xFFFF ? page.fromUnicode(char16_t(cp)) : -1;
+        if (b < 0) {
+            bad = qsizetype(reinterpret_cast<const char *>(p) - text);
+            out.clear();
+            return false;
+        }
+        *dst++ = char(b);
+        p += length;
+    }
+    if (size > 0)
+        lineBreak();
+    out.truncate(dst - out.constData());
+    return true;
+}
+
+} // namespace platform
