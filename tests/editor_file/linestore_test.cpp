@@ -26,20 +26,6 @@ QByteArray bytes(std::initializer_list<int> values)
 
 class LineStoreTest : public EditorFixture {
 protected:
-    void TearDown() override
-    {
-        platform::setSystemCodePage(0);
-        EditorFixture::TearDown();
-    }
-
-    Ui::TfmMain *ui() const { return window->form(); }
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-
     void open(const QString &path)
     {
         dialogs.fileAnswers.push_back(path);

@@ -4,6 +4,7 @@
 
 #include "dialogscript.h"
 #include "editor/Main.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ protected:
         window.reset();
         platform::setExeDirOverride(QString());
         platform::clearCommandLineOverride();
+        platform::setSystemCodePage(0);
     }
 
     // Creates the main window (which runs its start-up) after the test laid out the program folder.
@@ -58,6 +60,14 @@ protected:
     }
 
     QString root() const { return m_root.path(); }
+
+    Ui::TfmMain *ui() const { return window->form(); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
 
     QTemporaryDir m_root;
     QString exeDir;
