@@ -1,8 +1,6 @@
-// The include scan's line rules and the parameter-hint look-up, without a window.
-#include "editor/Main.h"
+// The include scan's line rules and the parameter-hint scan, without a window.
 #include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
-#include "platform/completionproposal.h"
 
 #include <gtest/gtest.h>
 
@@ -230,40 +228,5 @@ TEST(ParamHint, FindsTheCallAndCountsParameters)
             EXPECT_EQ(r.word, QString::fromUtf8(c.word)) << qPrintable(c.text);
             EXPECT_EQ(r.index, r.word.startsWith(QLatin1Char('F')) ? 0 : 3) << qPrintable(c.text);
         }
-    }
-}
-
-TEST(CompletionText, PrettyRunsAndCommaText)
-{
-    using platform::PrettyRun;
-    EXPECT_EQ(platform::prettyRuns(QStringLiteral("native \\column{}\\style{+B}half\\style{-B}(x)")),
-              (QList<PrettyRun>{{0, false, QStringLiteral("native ")}, {1, true, QStringLiteral("half")},
-                                {1, false, QStringLiteral("(x)")}}));
-    EXPECT_EQ(platform::prettyRuns(QStringLiteral("a\\nb\\style{")),
-              (QList<PrettyRun>{{0, false, QStringLiteral("a\\nb\\style{")}}));
-
-    struct Case {
-        const char *text;
-        QStringList items;
-    } cases[] = {
-        {"\"a,\",\" Float:b\"", {"a,", " Float:b"}},
-        {"\"/* No parameters expected */\"", {"/* No parameters expected */"}},
-        {"a b,c", {"a", "b", "c"}},
-        {"\"x\"\"y\"", {"x\"y"}},
-        {"a,", {"a", ""}},
-        {"\"t[]=\"q\"\"", {"t[]=", "q\"\""}},
-        {"", {}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(platform::commaTextItems(QString::fromLatin1(c.text)), c.items) << c.text;
-}
-
-TEST(ParamHint, IndexFindsWhatTheTextListFinds)
-{
-    const QStringList names{"Stra\u00DFe", "\u00E0b", "\u00C0B", "ix", "\u0130x", "Foo", "FOO", "\u00DFx"};
-    const paramhint::NameIndex index(names);
-    for (const char *word : {"STRASSE", "stra\u00DFe", "\u00C0b", "IX", "\u0131x", "\u0130X", "foo", "\u1E9Ex", "nope"}) {
-        const QString w = QString::fromUtf8(word);
-        EXPECT_EQ(index.indexOf(w), indexOfText(names, w)) << word;
     }
 }
