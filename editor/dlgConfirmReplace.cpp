@@ -27,7 +27,8 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(328, 98);
+    setFixedSize(size());
+    // The designed place; the form's own geometry gives only the size.
     move(176, 158);
     const std::pair<QPushButton *, int> results[] = {
         {ui->btnReplace, platform::mrYes}, {ui->btnSkip, platform::mrNo},
