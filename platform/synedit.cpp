@@ -155,8 +155,9 @@ void TSynEdit::loadFromFile(const QString &path)
     const auto systemFail = [&fail](int error) { return fail(QString::fromLocal8Bit(std::strerror(error))); };
 
     // Two passes through one reused buffer, never a whole copy of the file:
-    // the first learns what the text is, the second feeds it.
-    constexpr qsizetype Piece = 1 << 20;
+    // the first learns what the text is, the second feeds it. A piece this
+    // small stays in the cache between the read and the scan or feed.
+    constexpr qsizetype Piece = 1 << 18;
     QByteArray buffer(Piece, Qt::Uninitialized);
     struct Read {
         qsizetype size = 0;

@@ -61,7 +61,7 @@ void feedText(const char *data, qsizetype size, const Utf8Table *table, const Te
 
 namespace {
 
-constexpr qsizetype FeedPiece = 1 << 20;
+constexpr qsizetype FeedPiece = 1 << 18;
 
 // The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
 int leadLength(unsigned char lead)

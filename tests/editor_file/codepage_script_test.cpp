@@ -92,7 +92,7 @@ TEST_F(CodePageScriptTest, LineBreaksAcrossThePiecesOfALargeScript)
     }
 }
 
-// A file read in 1 MB pieces: a UTF-8 sequence cut between two is still UTF-8,
+// A file read in pieces: a UTF-8 sequence cut between two is still UTF-8,
 // and a byte that makes the file code-page text counts wherever it lies.
 TEST_F(CodePageScriptTest, EncodingAcrossThePiecesOfALargeScript)
 {
@@ -104,7 +104,7 @@ TEST_F(CodePageScriptTest, EncodingAcrossThePiecesOfALargeScript)
         QString shown;      // the line that holds them, from `at` on
         bool utf8;
     };
-    const qsizetype piece = 1 << 20;
+    const qsizetype piece = 1 << 20;   // a boundary between two pieces
     const Case cases[] = {
         {piece - 1, "\xd1\x8d", QStringLiteral("э"), true},
         {piece - 1, "\xe2\x82\xac", QStringLiteral("€"), true},
