@@ -16,6 +16,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -192,32 +194,44 @@ void TSynEdit::loadFromFile(const QString &path)
         return read;
     };
 
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw systemFail(errno);
+    if (st.st_size > MaxFileSize)
+        throw systemFail(EFBIG);
+
     const Utf8Table table(systemCodePage());
-    TextScan scan(table);
-    const Read first = pass([&scan](const char *piece, qsizetype size) { scan.add(piece, size); });
-    Read second;
-    try {
-        replaceText(scan, table, [&](const TextSink &feed) {
-            qsizetype left = scan.textSize();
-            second = pass([&](const char *piece, qsizetype size) {
-                const qsizetype take = qMin(size, left);
-                if (take > 0)
-                    feed(piece, take);
-                left -= take;
+    std::optional<TextScan> scan;
+    // What the first pass learnt must describe what the second fed; a file
+    // being written meanwhile is read again, and refused if it keeps changing.
+    for (int attempt = 1;; ++attempt) {
+        scan.emplace(table);
+        const Read first = pass([&scan](const char *piece, qsizetype size) { scan->add(piece, size); });
+        Read second;
+        try {
+            replaceText(*scan, table, [&](const TextSink &feed) {
+                qsizetype left = scan->textSize();
+                second = pass([&](const char *piece, qsizetype size) {
+                    const qsizetype take = qMin(size, left);
+                    if (take > 0)
+                        feed(piece, take);
+                    left -= take;
+                });
             });
-        });
-    } catch (const Error &) {
-        setFileText({});
-        throw;
+        } catch (const Error &) {
+            setFileText({});
+            throw;
+        }
+        if (second.size == first.size && second.hash == first.hash)
+            break;
+        if (attempt == 3) {
+            setFileText({});
+            throw fail(QStringLiteral("It changed while it was read"));
+        }
     }
-    // What the first pass learnt must describe what the second fed.
-    if (second.size != first.size || second.hash != first.hash) {
-        setFileText({});
-        throw fail(QStringLiteral("It changed while it was read"));
-    }
-    m_lineBreak = scan.hasCr() && !scan.hasLf()   ? LineBreak::CR
-                  : scan.hasLf() && !scan.hasCr() ? LineBreak::LF
-                                                  : LineBreak::CRLF;
+    m_lineBreak = scan->hasCr() && !scan->hasLf()   ? LineBreak::CR
+                  : scan->hasLf() && !scan->hasCr() ? LineBreak::LF
+                                                    : LineBreak::CRLF;
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
         setFileText({});
