@@ -1,15 +1,24 @@
 #include "synedit.h"
 
 #include "core/error.h"
+#include "core/regularfile.h"
 #include "core/scriptbytes.h"
 
+#include <QHashFunctions>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <Qsci/qscicommandset.h>
 #include <utility>
 #include <Qsci/qscilexercpp.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -137,15 +146,96 @@ void TSynEdit::clearLines()
 
 void TSynEdit::loadFromFile(const QString &path)
 {
-    QByteArray data = readWholeFile(path);
-    const LineBreak style = detectLineBreak(data);
-    setFileText(data);
-    data = QByteArray();
-    m_lineBreak = style;
+    const auto fail = [&path](const QString &reason) {
+        return Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    };
+    QString reason;
+    const int fd = openRegularFile(path, &reason);
+    if (fd < 0)
+        throw fail(reason);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    const auto systemFail = [&fail](int error) { return fail(QString::fromLocal8Bit(std::strerror(error))); };
+
+    // Two passes through one reused buffer, never a whole copy of the file:
+    // the first learns what the text is, the second feeds it. A piece this
+    // small stays in the cache between the read and the scan or feed.
+    constexpr qsizetype Piece = 1 << 18;
+    QByteArray buffer(Piece, Qt::Uninitialized);
+    struct Read {
+        qsizetype size = 0;
+        size_t hash = 0;
+    };
+    const auto pass = [&](const auto &use) {
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            throw systemFail(errno);
+        Read read;
+        while (true) {
+            qsizetype have = 0;
+            while (have < Piece) {
+                const ssize_t n = ::read(fd, buffer.data() + have, size_t(Piece - have));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    throw systemFail(errno);
+                if (n == 0)
+                    break;
+                have += n;
+            }
+            read.size += have;
+            if (read.size > MaxFileSize)
+                throw systemFail(EFBIG);
+            if (have == 0)
+                break;
+            read.hash = qHashBits(buffer.constData(), size_t(have), read.hash);
+            use(buffer.constData(), have);
+            if (have < Piece)
+                break;
+        }
+        return read;
+    };
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw systemFail(errno);
+    if (st.st_size > MaxFileSize)
+        throw systemFail(EFBIG);
+
+    const Utf8Table table(systemCodePage());
+    std::optional<TextScan> scan;
+    // What the first pass learnt must describe what the second fed; a file
+    // being written meanwhile is read again, and refused if it keeps changing.
+    for (int attempt = 1;; ++attempt) {
+        scan.emplace(table);
+        const Read first = pass([&scan](const char *piece, qsizetype size) { scan->add(piece, size); });
+        Read second;
+        try {
+            replaceText(*scan, table, [&](const TextSink &feed) {
+                qsizetype left = scan->textSize();
+                second = pass([&](const char *piece, qsizetype size) {
+                    const qsizetype take = qMin(size, left);
+                    if (take > 0)
+                        feed(piece, take);
+                    left -= take;
+                });
+            });
+        } catch (const Error &) {
+            setFileText({});
+            throw;
+        }
+        if (second.size == first.size && second.hash == first.hash)
+            break;
+        if (attempt == 3) {
+            setFileText({});
+            throw fail(QStringLiteral("It changed while it was read"));
+        }
+    }
+    m_lineBreak = scan->hasCr() && !scan->hasLf()   ? LineBreak::CR
+                  : scan->hasLf() && !scan->hasCr() ? LineBreak::LF
+                                                    : LineBreak::CRLF;
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
         setFileText({});
-        throw Error(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+        throw fail(QStringLiteral("Out of memory"));
     }
 }
 
@@ -203,29 +293,30 @@ QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
 
 void TSynEdit::setFileText(QByteArrayView file)
 {
+    const Utf8Table table(systemCodePage());
+    TextScan scan(table);
+    scan.add(file.data(), file.size());
+    replaceText(scan, table, [&](const TextSink &feed) {
+        if (scan.textSize() > 0)
+            feed(file.data(), scan.textSize());
+    });
+}
+
+void TSynEdit::replaceText(const TextScan &scan, const Utf8Table &table,
+                           const std::function<void(const TextSink &feed)> &source)
+{
     const QScopedValueRollback quiet(m_silent, m_silent + 1);
     // A line break at the very end adds no empty line; a file of one line break holds one empty line.
-    const bool hadLines = !file.isEmpty();
-    if (file.endsWith("\r\n"))
-        file.chop(2);
-    else if (file.endsWith('\n') || file.endsWith('\r'))
-        file.chop(1);
-    const bool oneEmptyLine = hadLines && file.isEmpty();
+    const bool oneEmptyLine = scan.size() > 0 && scan.textSize() == 0;
 
     // Valid UTF-8 with a byte above 0x7F is UTF-8; anything else is text in the
     // system's code page, which the control holds as UTF-8.
     m_codePage = &systemCodePage();
-    const qsizetype high = firstHighByte(file.data(), file.size());
-    m_asciiScript = high == file.size();
-    m_utf8Script = !m_asciiScript && platform::isUtf8(file.sliced(high));
-    std::unique_ptr<Utf8Table> table;
-    qsizetype size = file.size();   // at most what the control gets: CR LF becomes one LF
-    if (!m_asciiScript && !m_utf8Script) {
-        table = std::make_unique<Utf8Table>(*m_codePage);
-        const auto *in = reinterpret_cast<const unsigned char *>(file.data());
-        for (qsizetype i = high; i < file.size(); ++i)
-            size += table->length[in[i]] - 1;
-    }
+    m_asciiScript = scan.isAscii();
+    m_utf8Script = scan.isUtf8();
+    const bool codePage = !m_asciiScript && !m_utf8Script;
+    // At most what the control gets: CR LF becomes one LF.
+    const qsizetype size = codePage ? scan.codePageTextSize() : scan.textSize();
 
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // No change notices while the whole text is replaced: each one would copy
@@ -233,22 +324,29 @@ void TSynEdit::setFileText(QByteArrayView file)
     // file takes to load.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    SendScintilla(SCI_CLEARALL);
-    if (size > 0) {
-        // Room beyond the text: with none, the first key typed would reallocate
-        // and copy the text and its styles.
-        const qsizetype room = qBound(qsizetype(4096), size / 64, qsizetype(1 << 20));
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+    {
+        // A source that fails midway leaves the control as it leaves it otherwise.
+        const auto restore = qScopeGuard([this, mask] {
+            SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+            SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        });
+        SendScintilla(SCI_CLEARALL);
+        if (size > 0) {
+            // Room beyond the text: with none, the first key typed would reallocate
+            // and copy the text and its styles.
+            const qsizetype room = qBound(qsizetype(4096), size / 64, qsizetype(1 << 20));
+            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+        }
         const auto append = [this](const char *piece, qsizetype length) {
             SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), piece);
         };
-        if (table || file.contains('\r'))
-            feedText(file.data(), file.size(), table.get(), append);
-        else
-            append(file.data(), file.size());
+        if (codePage || scan.hasCr()) {
+            TextFeeder feeder(codePage ? &table : nullptr, append);
+            source([&feeder](const char *piece, qsizetype length) { feeder.add(piece, length); });
+        } else {
+            source(append);
+        }
     }
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);

@@ -7,12 +7,14 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/linestore.h"
+#include "platform/core/scriptbytes.h"
 
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <Qsci/qsciscintilla.h>
 
 class QsciLexerCPP;
@@ -101,6 +103,9 @@ protected:
 private:
     // Replaces the text with a file's bytes, line breaks as read.
     void setFileText(QByteArrayView file);
+    // Replaces the text with what `source` hands `feed`: the text `scan` describes.
+    void replaceText(const TextScan &scan, const Utf8Table &table,
+                     const std::function<void(const TextSink &feed)> &source);
     QByteArray fileBytes(bool &asUtf8, const QString &path) const;
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);

@@ -1,6 +1,7 @@
 #include "scriptbytes.h"
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -55,13 +56,34 @@ Utf8Table::Utf8Table(const CodePage &page)
 
 void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink)
 {
-    constexpr qsizetype Piece = 1 << 20;
-    QByteArray buffer(Piece * 3 + 8, Qt::Uninitialized);
+    TextFeeder(table, sink).add(data, size);
+}
+
+namespace {
+
+constexpr qsizetype FeedPiece = 1 << 18;
+
+// The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
+int leadLength(unsigned char lead)
+{
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+} // namespace
+
+TextFeeder::TextFeeder(const Utf8Table *table, TextSink sink)
+    : m_table(table), m_sink(std::move(sink)), m_buffer(FeedPiece * 3 + 8, Qt::Uninitialized)
+{
+}
+
+void TextFeeder::add(const char *data, qsizetype size)
+{
+    const Utf8Table *table = m_table;
     const auto *in = reinterpret_cast<const unsigned char *>(data);
-    bool afterCr = false;
-    for (qsizetype start = 0; start < size; start += Piece) {
-        const qsizetype stop = qMin(size, start + Piece);
-        char *out = buffer.data();
+    bool afterCr = m_afterCr;
+    for (qsizetype start = 0; start < size; start += FeedPiece) {
+        const qsizetype stop = qMin(size, start + FeedPiece);
+        char *out = m_buffer.data();
         qsizetype i = start;
         while (i < stop) {
             if (!afterCr && stop - i >= 8) {
@@ -92,8 +114,84 @@ void feedText(const char *data, qsizetype size, const Utf8Table *table, const Te
                 out += n;
             }
         }
-        sink(buffer.constData(), qsizetype(out - buffer.constData()));
+        if (out != m_buffer.constData())
+            m_sink(m_buffer.constData(), qsizetype(out - m_buffer.constData()));
     }
+    m_afterCr = afterCr;
+}
+
+TextScan::TextScan(const Utf8Table &table)
+{
+    for (int b = 0; b < 256; ++b)
+        m_extra1[b] = b < 0x80 ? 0 : table.length[b] - 1;
+}
+
+void TextScan::add(const char *data, qsizetype size)
+{
+    if (size <= 0)
+        return;
+    m_last[0] = size >= 2 ? data[size - 2] : m_last[1];
+    m_last[1] = data[size - 1];
+    m_size += size;
+    if (!m_cr)
+        m_cr = std::memchr(data, '\r', size_t(size)) != nullptr;
+    if (!m_lf)
+        m_lf = std::memchr(data, '\n', size_t(size)) != nullptr;
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const qsizetype high = firstHighByte(data, size);
+    if (high < size) {
+        m_high = true;
+        qsizetype extra = 0;
+        for (qsizetype i = high; i < size; ++i)
+            extra += m_extra1[p[i]];
+        m_extra += extra;
+    }
+    if (m_utf8 && (m_pendingSize > 0 || high < size))
+        checkUtf8(p + (m_pendingSize > 0 ? 0 : high), p + size);
+}
+
+void TextScan::checkUtf8(const unsigned char *p, const unsigned char *end)
+{
+    if (m_pendingSize > 0) {
+        const int need = leadLength(m_pending[0]);
+        while (m_pendingSize < need && p < end)
+            m_pending[m_pendingSize++] = *p++;
+        if (m_pendingSize < need)
+            return;
+        int length = 0;
+        m_pendingSize = 0;
+        if (decodeUtf8(m_pending, m_pending + need, length) == char32_t(-1)) {
+            m_utf8 = false;
+            return;
+        }
+    }
+    // A sequence the piece's end cuts waits for the bytes of the next piece.
+    const unsigned char *cut = end;
+    for (const unsigned char *q = end; q > p && end - q < 3;) {
+        --q;
+        if (*q >= 0xC0) {
+            if (leadLength(*q) > end - q)
+                cut = q;
+            break;
+        }
+        if (*q < 0x80)
+            break;
+    }
+    if (!QByteArrayView(p, cut - p).isValidUtf8()) {
+        m_utf8 = false;
+        return;
+    }
+    m_pendingSize = int(end - cut);
+    std::memcpy(m_pending, cut, size_t(m_pendingSize));
+}
+
+qsizetype TextScan::textSize() const
+{
+    if (m_size >= 2 && m_last[0] == '\r' && m_last[1] == '\n')
+        return m_size - 2;
+    if (m_size >= 1 && (m_last[1] == '\n' || m_last[1] == '\r'))
+        return m_size - 1;
+    return m_size;
 }
 
 char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length)

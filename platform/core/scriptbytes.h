@@ -29,6 +29,52 @@ using TextSink = std::function<void(const char *piece, qsizetype length)>;
 // script never has a second whole copy.
 void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink);
 
+// The same for a file that arrives in pieces: a CR LF split between two is one line break.
+class TextFeeder {
+public:
+    TextFeeder(const Utf8Table *table, TextSink sink);
+    void add(const char *data, qsizetype size);
+
+private:
+    const Utf8Table *m_table;
+    TextSink m_sink;
+    QByteArray m_buffer;
+    bool m_afterCr = false;
+};
+
+// What loading a file's bytes must know before feeding them, learnt a piece
+// at a time; a UTF-8 sequence may be split between two pieces.
+class TextScan {
+public:
+    explicit TextScan(const Utf8Table &table);
+    void add(const char *data, qsizetype size);
+    // Every byte so far.
+    qsizetype size() const { return m_size; }
+    // Without the line break that ends the file: it adds no empty line.
+    qsizetype textSize() const;
+    bool isAscii() const { return !m_high; }
+    // Valid UTF-8 with a byte above 0x7F.
+    bool isUtf8() const { return m_high && m_utf8 && m_pendingSize == 0; }
+    bool hasCr() const { return m_cr; }
+    bool hasLf() const { return m_lf; }
+    // The text's size in code-page bytes turned to UTF-8 (CR LF still two bytes).
+    qsizetype codePageTextSize() const { return textSize() + m_extra; }
+
+private:
+    void checkUtf8(const unsigned char *p, const unsigned char *end);
+
+    unsigned char m_extra1[256];   // UTF-8 length of a code-page byte, less one
+    qsizetype m_size = 0;
+    qsizetype m_extra = 0;
+    bool m_high = false;
+    bool m_utf8 = true;
+    bool m_cr = false;
+    bool m_lf = false;
+    char m_last[2] = {0, 0};   // the last two bytes
+    unsigned char m_pending[4];   // a UTF-8 sequence the piece so far cut
+    int m_pendingSize = 0;
+};
+
 // The code point of the UTF-8 sequence at `p` and its length; -1 for a byte
 // that starts no well-formed sequence.
 char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length);

@@ -92,6 +92,45 @@ TEST_F(CodePageScriptTest, LineBreaksAcrossThePiecesOfALargeScript)
     }
 }
 
+// A file read in pieces: a UTF-8 sequence cut between two is still UTF-8,
+// and a byte that makes the file code-page text counts wherever it lies.
+TEST_F(CodePageScriptTest, EncodingAcrossThePiecesOfALargeScript)
+{
+    start();
+    platform::setSystemCodePage(1251);
+    struct Case {
+        qsizetype at;       // file offset of `bytes`
+        QByteArray bytes;
+        QString shown;      // the line that holds them, from `at` on
+        bool utf8;
+    };
+    const qsizetype piece = 1 << 20;   // a boundary between two pieces
+    const Case cases[] = {
+        {piece - 1, "\xd1\x8d", QStringLiteral("э"), true},
+        {piece - 1, "\xe2\x82\xac", QStringLiteral("€"), true},
+        {piece - 2, "\xe2\x82\xac", QStringLiteral("€"), true},
+        {piece - 2, "\xf0\x9f\x98\x80", QStringLiteral("\U0001F600"), true},
+        {piece + 5, "\xfd", QStringLiteral("э"), false},
+        {piece - 1, "\xd1" "b", QStringLiteral("Сb"), false},
+        {piece - 2, "\xe2\x82" "b", QStringLiteral("в‚b"), false},
+        {piece - 3, "\xf0\x9f\x98\x80", QStringLiteral("\U0001F600"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at << " " << c.bytes.toHex().constData());
+        // Valid UTF-8 ahead of the bytes, so that only they decide.
+        QByteArray file = "\xd0\xb0" + QByteArray(62, 'a') + "\r\n";
+        while (file.size() < c.at)
+            file += QByteArray(62, 'a') + "\r\n";
+        file.truncate(c.at);
+        file += c.bytes + "\r\nend\r\n";
+        EXPECT_TRUE(roundTrip(file) == file);
+        EXPECT_EQ(ui()->moCode->isUtf8Script(), c.utf8);
+        const int line = int(file.left(c.at).count('\n'));
+        EXPECT_TRUE(ui()->moCode->lineText(line).endsWith(c.shown)) << ui()->moCode->lineText(line).right(8).toStdString();
+        EXPECT_EQ(ui()->moCode->lineText(line + 1), QStringLiteral("end"));
+    }
+}
+
 TEST_F(CodePageScriptTest, ScriptsShowInTheirCodePageOrAsUtf8)
 {
     start();

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 class FileCommandsTest : public EditorFixture {
@@ -407,7 +409,20 @@ TEST_F(FileCommandsTest, OpenThatCannotReadKeepsThePreviousFile)
     const QString folder = root() + QStringLiteral("/folder.pwn");
     QDir().mkpath(folder);
     const QString gone = root() + QStringLiteral("/gone.pwn");
-    for (const QString &bad : {gone, folder}) {
+    const QString fifo = root() + QStringLiteral("/fifo.pwn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString unreadable = root() + QStringLiteral("/mem.pwn");   // opens, then every read fails
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), unreadable));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {gone, QStringLiteral("No such file")},
+        {folder, QStringLiteral("directory")},
+        {fifo, QStringLiteral("not a regular file")},
+        {unreadable, QStringLiteral("Input/output error")},
+    };
+    for (const auto &[bad, reason] : cases) {
         SCOPED_TRACE(bad.toStdString());
         dialogs.messages.clear();
         dialogs.messageAnswers = {platform::mrNo};
@@ -415,8 +430,7 @@ TEST_F(FileCommandsTest, OpenThatCannotReadKeepsThePreviousFile)
         open(bad);
         ASSERT_EQ(dialogs.messages.size(), 2u);
         EXPECT_TRUE(dialogs.messages[1].text.contains(bad)) << dialogs.messages[1].text.toStdString();
-        EXPECT_TRUE(dialogs.messages[1].text.contains(bad == gone ? QStringLiteral("No such file")
-                                                                  : QStringLiteral("directory")));
+        EXPECT_TRUE(dialogs.messages[1].text.contains(reason)) << dialogs.messages[1].text.toStdString();
         EXPECT_EQ(CurrentFile, first);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("first.pwn - Quillo"));
         EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("xfirst"));
