@@ -105,7 +105,14 @@ void TfmMain::miOpenClick()
         return;
     // Read first: a file that cannot be read leaves the previous file, title and
     // text in place, so no later Save can write that text over the unread file.
-    ui->moCode->loadFromFile(*chosen);
+    try {
+        ui->moCode->loadFromFile(*chosen);
+    } catch (const platform::TextLostError &) {
+        // The previous text is gone: with it open, a Save would empty its file.
+        SetCurrentFile(QString());
+        SetFileOpenState(false);
+        throw;
+    }
     SetCurrentFile(*chosen);
     SetFileOpenState(true);
     SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' opened."));

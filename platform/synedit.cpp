@@ -218,15 +218,15 @@ void TSynEdit::loadFromFile(const QString &path)
                     left -= take;
                 });
             });
-        } catch (const Error &) {
+        } catch (const Error &e) {
             setFileText({});
-            throw;
+            throw TextLostError(e.message());
         }
         if (second.size == first.size && second.hash == first.hash)
             break;
         if (attempt == 3) {
             setFileText({});
-            throw fail(QStringLiteral("It changed while it was read"));
+            throw TextLostError(fail(QStringLiteral("It changed while it was read")).message());
         }
     }
     m_lineBreak = scan->hasCr() && !scan->hasLf()   ? LineBreak::CR
@@ -235,7 +235,7 @@ void TSynEdit::loadFromFile(const QString &path)
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
         setFileText({});
-        throw fail(QStringLiteral("Out of memory"));
+        throw TextLostError(fail(QStringLiteral("Out of memory")).message());
     }
 }
 

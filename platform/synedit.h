@@ -6,6 +6,7 @@
 // way the control holds UTF-8 and a script never edited saves back byte for byte.
 
 #include "platform/core/codepage.h"
+#include "platform/core/error.h"
 #include "platform/core/linestore.h"
 #include "platform/core/scriptbytes.h"
 
@@ -20,6 +21,13 @@
 class QsciLexerCPP;
 
 namespace platform {
+
+// A load that failed after the old text was already replaced: the control is
+// empty, and whatever file it held must no longer count as open.
+class TextLostError : public Error {
+public:
+    using Error::Error;
+};
 
 class TSynEdit : public QsciScintilla {
     Q_OBJECT

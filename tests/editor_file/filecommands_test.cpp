@@ -441,6 +441,27 @@ TEST_F(FileCommandsTest, OpenThatCannotReadKeepsThePreviousFile)
     EXPECT_FALSE(QFile::exists(gone));
 }
 
+// A file that keeps changing while it is read is refused after its text replaced
+// the old one: the old file no longer counts as open, so no Save can empty it.
+TEST_F(FileCommandsTest, OpenOfAFileThatKeepsChangingClosesThePreviousFile)
+{
+    TfmMain &w = start();
+    const QString first = writeFile(QStringLiteral("first.pwn"), "first\r\n");
+    open(first);
+    // The bytes this process has read so far: never the same at two reads.
+    const QString changing = root() + QStringLiteral("/changing.pwn");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/io"), changing));
+    dialogs.messages.clear();
+    open(changing);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("changed while it was read")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(CurrentFile.isEmpty());
+    expectState("closed by the failed load", QStringLiteral("Quillo"), false);
+    w.miSaveClick();
+    EXPECT_EQ(contents(first), QByteArray("first\r\n"));
+}
+
 TEST_F(FileCommandsTest, CancelledOpenChangesNothing)
 {
     TfmMain &w = start();
