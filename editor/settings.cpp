@@ -12,19 +12,23 @@ struct Key {
     QLatin1String name;
 };
 
-const Key CopyDir{QLatin1String("RunOpts"), QLatin1String("CopyDir")};
-const Key ExeFile{QLatin1String("RunOpts"), QLatin1String("ExeFile")};
-const Key Params{QLatin1String("RunOpts"), QLatin1String("Params")};
-const Key FontName{QLatin1String("Display"), QLatin1String("Font_Name")};
-const Key FontSize{QLatin1String("Display"), QLatin1String("Font_Size")};
-const Key FileAssoc{QLatin1String("General"), QLatin1String("FileAssoc")};
-const Key ShowFuncList{QLatin1String("Display"), QLatin1String("ShowFuncList")};
-const Key WindowX{QLatin1String("Display"), QLatin1String("WindowX")};
-const Key WindowY{QLatin1String("Display"), QLatin1String("WindowY")};
-const Key WindowW{QLatin1String("Display"), QLatin1String("WindowW")};
-const Key WindowH{QLatin1String("Display"), QLatin1String("WindowH")};
-const Key Splitter{QLatin1String("Display"), QLatin1String("Splitter")};
-const Key WindowMax{QLatin1String("Display"), QLatin1String("WindowMax")};
+const QLatin1String RunOpts("RunOpts");
+const QLatin1String Display("Display");
+const QLatin1String General("General");
+
+const Key CopyDir{RunOpts, QLatin1String("CopyDir")};
+const Key ExeFile{RunOpts, QLatin1String("ExeFile")};
+const Key Params{RunOpts, QLatin1String("Params")};
+const Key FontName{Display, QLatin1String("Font_Name")};
+const Key FontSize{Display, QLatin1String("Font_Size")};
+const Key FileAssoc{General, QLatin1String("FileAssoc")};
+const Key ShowFuncList{Display, QLatin1String("ShowFuncList")};
+const Key WindowX{Display, QLatin1String("WindowX")};
+const Key WindowY{Display, QLatin1String("WindowY")};
+const Key WindowW{Display, QLatin1String("WindowW")};
+const Key WindowH{Display, QLatin1String("WindowH")};
+const Key Splitter{Display, QLatin1String("Splitter")};
+const Key WindowMax{Display, QLatin1String("WindowMax")};
 
 // The settings file through the keys above; one per reader or writer, never kept.
 class File {
