@@ -275,10 +275,8 @@ QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
         asUtf8 = true;
         return joinLines(buffer, length, m_lineBreak);
     }
-    int size = 1;
-    decodeUtf8(reinterpret_cast<const unsigned char *>(buffer + bad),
-               reinterpret_cast<const unsigned char *>(buffer + length), size);
-    const QString character = QString::fromUtf8(buffer + bad, size);
+    const int size = qMax(1, utf8LeadLength(static_cast<unsigned char>(buffer[bad])));
+    const QString character = QString::fromUtf8(buffer + bad, qMin(qsizetype(size), qsizetype(length - bad)));
     const long line = SendScintilla(SCI_LINEFROMPOSITION, long(bad)) + 1;
     const QString what = path.isEmpty() ? QStringLiteral("Cannot save the text")
                                         : QStringLiteral("Cannot save file \"%1\"").arg(path);

@@ -97,8 +97,9 @@ bool CodePage::encode(QStringView text, QByteArray &out, qsizetype *badIndex) co
     out.resize(text.size());
     char *dst = out.data();
     const char16_t *src = text.utf16();
+    const short *const table = m_fromUnicode->data();   // loaded once: writes through dst may alias anything
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const short b = (*m_fromUnicode)[src[i]];
+        const short b = table[src[i]];
         if (b < 0) {
             out.clear();
             if (badIndex)
@@ -181,16 +182,6 @@ QString decodeText(QByteArrayView bytes)
 {
     return decodeText(bytes, systemCodePage());
 }
-
-namespace {
-
-// The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
-int utf8LeadLength(unsigned char lead)
-{
-    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
-
-} // namespace
 
 QString decodeMixed(QByteArrayView bytes)
 {

@@ -49,6 +49,12 @@ int codePageForEnvironment();
 const CodePage &systemCodePage();
 void setSystemCodePage(int number);
 
+// The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
+inline int utf8LeadLength(unsigned char lead)
+{
+    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
 // Whether `bytes` are well-formed UTF-8.
 bool isUtf8(QByteArrayView bytes);
 

@@ -63,12 +63,6 @@ namespace {
 
 constexpr qsizetype FeedPiece = 1 << 18;
 
-// The length of the UTF-8 sequence `lead` starts, 0 for a byte that starts none.
-int leadLength(unsigned char lead)
-{
-    return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
-
 } // namespace
 
 TextFeeder::TextFeeder(const Utf8Table *table, TextSink sink)
@@ -153,14 +147,14 @@ void TextScan::add(const char *data, qsizetype size)
 void TextScan::checkUtf8(const unsigned char *p, const unsigned char *end)
 {
     if (m_pendingSize > 0) {
-        const int need = leadLength(m_pending[0]);
+        const int need = utf8LeadLength(m_pending[0]);
         while (m_pendingSize < need && p < end)
             m_pending[m_pendingSize++] = *p++;
         if (m_pendingSize < need)
             return;
         int length = 0;
         m_pendingSize = 0;
-        if (decodeUtf8(m_pending, m_pending + need, length) == char32_t(-1)) {
+        if (!platform::isUtf8(QByteArrayView(m_pending, need))) {
             m_utf8 = false;
             return;
         }
@@ -170,7 +164,7 @@ void TextScan::checkUtf8(const unsigned char *p, const unsigned char *end)
     for (const unsigned char *q = end; q > p && end - q < 3;) {
         --q;
         if (*q >= 0xC0) {
-            if (leadLength(*q) > end - q)
+            if (utf8LeadLength(*q) > end - q)
                 cut = q;
             break;
         }
@@ -192,46 +186,6 @@ qsizetype TextScan::textSize() const
     if (m_size >= 1 && (m_last[1] == '\n' || m_last[1] == '\r'))
         return m_size - 1;
     return m_size;
-}
-
-char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length)
-{
-    const unsigned char c = p[0];
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        cp = c & 0x0F;
-        if (c == 0xE0)
-            lo = 0xA0;
-        else if (c == 0xED)
-            hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        cp = c & 0x07;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        length = 1;
-        return char32_t(-1);
-    }
-    if (end - p < length || p[1] < lo || p[1] > hi) {
-        length = 1;
-        return char32_t(-1);
-    }
-    for (int i = 1; i < length; ++i) {
-        if (i > 1 && (p[i] < 0x80 || p[i] > 0xBF)) {
-            length = 1;
-            return char32_t(-1);
-        }
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    return cp;
 }
 
 bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePage &page, QByteArray &out,
@@ -270,13 +224,14 @@ bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePa
             ++p;
             continue;
         }
-        int length = 2;
-        char32_t cp;
-        if (*p >= 0xC2 && *p <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80)
-            cp = char32_t(((*p & 0x1F) << 6) | (p[1] & 0x3F));
-        else
-            cp = decodeUtf8(p, end, length);
-        const int b = cp <= 0xFFFF ? page.fromUnicode(char16_t(cp)) : -1;
+        // The control holds well-formed UTF-8; a code point beyond 0xFFFF has no byte in any code page.
+        int length = utf8LeadLength(*p);
+        int b = -1;
+        if (length == 2 && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+            b = page.fromUnicode(char16_t(((*p & 0x1F) << 6) | (p[1] & 0x3F)));
+        else if (length == 3 && end - p >= 3 && isUtf8(QByteArrayView(p, 3)))
+            b = page.fromUnicode(char16_t(((*p & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+        length = qMax(length, 1);
         if (b < 0) {
             bad = qsizetype(reinterpret_cast<const char *>(p) - text);
             out.clear();

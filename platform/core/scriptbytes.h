@@ -75,10 +75,6 @@ private:
     int m_pendingSize = 0;
 };
 
-// The code point of the UTF-8 sequence at `p` and its length; -1 for a byte
-// that starts no well-formed sequence.
-char32_t decodeUtf8(const unsigned char *p, const unsigned char *end, int &length);
-
 // The control's UTF-8 text in `page`, every line followed by `style`; false at
 // the first character the code page has no byte for, with `bad` at its offset.
 bool encodeLines(const char *text, qsizetype size, LineBreak style, const CodePage &page, QByteArray &out,

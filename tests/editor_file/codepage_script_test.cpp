@@ -241,4 +241,40 @@ TEST_F(CodePageScriptTest, CharacterAnEightBitScriptCannotStoreIsRefused)
     }
 }
 
+// The refused character is named right wherever it stands: after a line longer
+// than the encoder's piece, or outside the Basic Multilingual Plane.
+TEST_F(CodePageScriptTest, RefusalNamesTheCharacterAndItsLineAnywhere)
+{
+    start();
+    platform::setSystemCodePage(1251);
+    const QByteArray longLine(100000, '\xe0');   // "а" a hundred thousand times
+    const struct {
+        const char *name;
+        QByteArray file;
+        int line;
+        QString typed;
+        QString named;
+    } cases[] = {
+        {"after a long line", longLine + "\r\nx\r\n", 2, QStringLiteral("中"), QStringLiteral("\"中\" (U+4E2D)")},
+        {"inside a long line", "\xe0\r\n" + longLine + "\r\n", 2, QStringLiteral("中"), QStringLiteral("\"中\" (U+4E2D)")},
+        {"beyond the plane", "\xe0\r\n", 1, QStringLiteral("😀"), QStringLiteral("\"😀\" (U+1F600)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QStringLiteral("long.pwn"), c.file);
+        dialogs.messageAnswers = {platform::mrNo};
+        open(path);
+        ui()->moCode->setCaretXY(int(ui()->moCode->lineText(c.line - 1).size()) + 1, c.line);
+        ui()->moCode->insert(c.typed);   // as a paste: one key event cannot carry a surrogate pair
+        ASSERT_TRUE(Modified);
+        dialogs.messages.clear();
+        ui()->miSave->trigger();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const QString message = dialogs.messages[0].text;
+        EXPECT_TRUE(message.contains(c.named)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Line %1 ").arg(c.line))) << message.toStdString();
+        EXPECT_EQ(contents(path), c.file);
+    }
+}
+
 } // namespace
