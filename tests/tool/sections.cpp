@@ -20,6 +20,20 @@ struct SectionCase {
     QByteArrayList body;
 };
 
+// `file` written as data.ttl in `dir`, and the section of `marker` read from its top.
+SectionRead readFrom(const QTemporaryDir &dir, const QByteArray &file, const QByteArray &marker, QByteArrayList &body,
+                     qsizetype *omitted = nullptr, SectionLimit limit = {})
+{
+    const QString path = dir.filePath(QStringLiteral("data.ttl"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(file);
+    f.close();
+    platform::TextFile text;
+    EXPECT_TRUE(text.open(path));
+    return readSection(text, marker, body, omitted, limit);
+}
+
 } // namespace
 
 TEST(DataFileSections, ReadOneSectionByItsMarker)
@@ -50,17 +64,10 @@ TEST(DataFileSections, ReadOneSectionByItsMarker)
         {"empty file", "", "==ICONS==", R::EndOfFile, {}},
     };
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.ttl"));
     for (const SectionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.file);
-        f.close();
-        platform::TextFile file;
-        ASSERT_TRUE(file.open(path));
         QByteArrayList body;
-        EXPECT_EQ(readSection(file, c.marker, body), c.result);
+        EXPECT_EQ(readFrom(dir, c.file, c.marker, body), c.result);
         EXPECT_EQ(body, c.body);
     }
 }
@@ -90,18 +97,11 @@ TEST(DataFileSections, KeepsWhatTheMemoShowsAndCountsTheRest)
          {100, 10}, {"=========="}, 40},
     };
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("data.ttl"));
     for (const LimitCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.file);
-        f.close();
-        platform::TextFile file;
-        ASSERT_TRUE(file.open(path));
         QByteArrayList body;
         qsizetype omitted = -1;
-        EXPECT_EQ(readSection(file, "==TDM==", body, &omitted, c.limit), SectionRead::Complete);
+        EXPECT_EQ(readFrom(dir, c.file, "==TDM==", body, &omitted, c.limit), SectionRead::Complete);
         EXPECT_EQ(body, c.body);
         EXPECT_EQ(omitted, c.omitted);
     }
