@@ -19,6 +19,56 @@ bool holdsByte(quint64 word, unsigned char byte)
 
 } // namespace
 
+QByteArray lineBreakBytes(LineBreak style)
+{
+    switch (style) {
+    case LineBreak::LF: return QByteArrayLiteral("\n");
+    case LineBreak::CR: return QByteArrayLiteral("\r");
+    case LineBreak::CRLF: break;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+QByteArray joinLines(const char *text, qsizetype size, LineBreak style)
+{
+    if (size <= 0)
+        return {};
+    if (style == LineBreak::LF) {
+        QByteArray out(text, size + 1);
+        out[size] = '\n';
+        return out;
+    }
+    if (style == LineBreak::CR) {
+        QByteArray out(text, size + 1);
+        char *p = out.data();
+        for (qsizetype i = 0; i < size; ++i)
+            if (p[i] == '\n')
+                p[i] = '\r';
+        p[size] = '\r';
+        return out;
+    }
+    qsizetype breaks = 1;   // one after every line: each LF, and the final one
+    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+         ++p)
+        ++breaks;
+    QByteArray out(size + breaks + 1, Qt::Uninitialized);
+    char *dst = out.data();
+    const char *src = text;
+    const char *end = text + size;
+    while (true) {
+        const char *nl = static_cast<const char *>(std::memchr(src, '\n', size_t(end - src)));
+        const char *stop = nl ? nl : end;
+        std::memcpy(dst, src, size_t(stop - src));
+        dst += stop - src;
+        *dst++ = '\r';
+        *dst++ = '\n';
+        if (!nl)
+            break;
+        src = nl + 1;
+    }
+    return out;
+}
+
 qsizetype firstHighByte(const char *data, qsizetype size)
 {
     qsizetype i = 0;
@@ -52,11 +102,6 @@ Utf8Table::Utf8Table(const CodePage &page)
             length[b] = 3;
         }
     }
-}
-
-void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink)
-{
-    TextFeeder(table, sink).add(data, size);
 }
 
 namespace {
@@ -152,7 +197,6 @@ void TextScan::checkUtf8(const unsigned char *p, const unsigned char *end)
             m_pending[m_pendingSize++] = *p++;
         if (m_pendingSize < need)
             return;
-        int length = 0;
         m_pendingSize = 0;
         if (!platform::isUtf8(QByteArrayView(m_pending, need))) {
             m_utf8 = false;
