@@ -64,11 +64,17 @@ ScriptForm readScript(const QString &path, const ScriptSink &sink)
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     const auto systemFail = [&fail](int error) { return fail(QString::fromLocal8Bit(std::strerror(error))); };
 
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw systemFail(errno);
+    if (st.st_size > MaxFileSize)
+        throw systemFail(EFBIG);
+
     // Two passes through one reused buffer, never a whole copy of the file:
     // the first learns what the text is, the second feeds it. A piece this
     // small stays in the cache between the read and the scan or feed.
-    constexpr qsizetype Piece = 1 << 18;
-    QByteArray buffer(Piece, Qt::Uninitialized);
+    const qsizetype piece = qBound(qsizetype(4096), qsizetype(st.st_size) + 1, qsizetype(1) << 18);
+    QByteArray buffer(piece, Qt::Uninitialized);
     struct Read {
         qsizetype size = 0;
         size_t hash = 0;
@@ -79,8 +85,8 @@ ScriptForm readScript(const QString &path, const ScriptSink &sink)
         Read read;
         while (true) {
             qsizetype have = 0;
-            while (have < Piece) {
-                const ssize_t n = ::read(fd, buffer.data() + have, size_t(Piece - have));
+            while (have < piece) {
+                const ssize_t n = ::read(fd, buffer.data() + have, size_t(piece - have));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)
@@ -96,17 +102,11 @@ ScriptForm readScript(const QString &path, const ScriptSink &sink)
                 break;
             read.hash = qHashBits(buffer.constData(), size_t(have), read.hash);
             use(buffer.constData(), have);
-            if (have < Piece)
+            if (have < piece)
                 break;
         }
         return read;
     };
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw systemFail(errno);
-    if (st.st_size > MaxFileSize)
-        throw systemFail(EFBIG);
 
     const CodePage &page = systemCodePage();
     const Utf8Table table(page);
