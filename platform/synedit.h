@@ -103,6 +103,10 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // Scintilla's messages are this class's own business: callers use its functions.
+    using QsciScintillaBase::SendScintilla;
+    using QsciScintillaBase::SendScintillaPtrResult;
+
     // Replaces the text with what `fill` appends after emptyText(): not for
     // undo, and with no change notices, each of which would copy the text it
     // carries, doubling the time and memory a large file takes to load.
