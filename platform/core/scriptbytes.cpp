@@ -132,9 +132,11 @@ char *lineBreaksToLf(const char *in, const char *end, char *out, bool &afterCr)
 }
 
 // The same, with code-page bytes as UTF-8.
-char *codePageToUtf8(const unsigned char *in, const unsigned char *end, char *out, bool &afterCr,
+char *codePageToUtf8(const unsigned char *in, const unsigned char *end, char *out, bool &afterCrState,
                      const Utf8Table &table)
 {
+    // A local: the bytes written through `out` could alias the caller's flag.
+    bool afterCr = afterCrState;
     while (in < end) {
         if (!afterCr && end - in >= 8) {
             quint64 word;
@@ -163,6 +165,7 @@ char *codePageToUtf8(const unsigned char *in, const unsigned char *end, char *ou
             out += table.length[b];
         }
     }
+    afterCrState = afterCr;
     return out;
 }
 
