@@ -4,7 +4,7 @@
 
 #include "editor/logic/nativescan.h"
 #include "platform/core/exedir.h"
-#include "platform/core/linestore.h"
+#include "platform/core/wholefile.h"
 #include "platform/errorhandler.h"
 #include "platform/listbox.h"
 

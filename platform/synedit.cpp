@@ -1,10 +1,8 @@
 #include "synedit.h"
 
 #include "core/error.h"
-#include "core/regularfile.h"
-#include "core/scriptbytes.h"
+#include "core/wholefile.h"
 
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -12,13 +10,7 @@
 #include <utility>
 #include <Qsci/qscilexercpp.h>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -58,7 +50,6 @@ TSynEdit::TSynEdit(QWidget *parent)
     m_lexer->setColor(Qt::black, QsciLexerCPP::Default);
     m_lexer->setColor(Qt::black, QsciLexerCPP::Operator);
 
-    m_codePage = &systemCodePage();
     setUtf8(true);
     setEolMode(EolUnix);
     setAutoIndent(true);
@@ -111,11 +102,6 @@ TSynEdit::TSynEdit(QWidget *parent)
     connect(this, &QsciScintilla::textChanged, this, &TSynEdit::updateGutterWidth);
 }
 
-int TSynEdit::lineCount() const
-{
-    return lines();
-}
-
 QString TSynEdit::lineText(int index) const
 {
     if (index < 0 || index >= lines())
@@ -126,229 +112,79 @@ QString TSynEdit::lineText(int index) const
     return decode(QByteArray(bytes, end - start));
 }
 
-void TSynEdit::setLineText(int index, const QString &text)
-{
-    if (index < 0 || index >= lines())
-        return;
-    const QScopedValueRollback quiet(m_silent, m_silent + 1);
-    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
-    replaceRange(start, end, encode(text));
-    SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1L : 0L);
-}
-
 void TSynEdit::clearLines()
 {
-    setFileText({});
+    replaceText([this](const TextSink &) { emptyText(0); });
+    ScriptForm form;
+    form.lineBreak = m_script.lineBreak;   // a new text saves as the last script loaded did
+    textReplaced(form);
 }
 
 void TSynEdit::loadFromFile(const QString &path)
 {
-    const auto fail = [&path](const QString &reason) {
-        return Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    };
-    QString reason;
-    const int fd = openRegularFile(path, &reason);
-    if (fd < 0)
-        throw fail(reason);
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
-    const auto systemFail = [&fail](int error) { return fail(QString::fromLocal8Bit(std::strerror(error))); };
-
-    // Two passes through one reused buffer, never a whole copy of the file:
-    // the first learns what the text is, the second feeds it. A piece this
-    // small stays in the cache between the read and the scan or feed.
-    constexpr qsizetype Piece = 1 << 18;
-    QByteArray buffer(Piece, Qt::Uninitialized);
-    struct Read {
-        qsizetype size = 0;
-        size_t hash = 0;
-    };
-    const auto pass = [&](const auto &use) {
-        if (::lseek(fd, 0, SEEK_SET) != 0)
-            throw systemFail(errno);
-        Read read;
-        while (true) {
-            qsizetype have = 0;
-            while (have < Piece) {
-                const ssize_t n = ::read(fd, buffer.data() + have, size_t(Piece - have));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    throw systemFail(errno);
-                if (n == 0)
-                    break;
-                have += n;
-            }
-            read.size += have;
-            if (read.size > MaxFileSize)
-                throw systemFail(EFBIG);
-            if (have == 0)
-                break;
-            read.hash = qHashBits(buffer.constData(), size_t(have), read.hash);
-            use(buffer.constData(), have);
-            if (have < Piece)
-                break;
-        }
-        return read;
-    };
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw systemFail(errno);
-    if (st.st_size > MaxFileSize)
-        throw systemFail(EFBIG);
-
-    const Utf8Table table(systemCodePage());
-    std::optional<TextScan> scan;
-    // What the first pass learnt must describe what the second fed; a file
-    // being written meanwhile is read again, and refused if it keeps changing.
-    for (int attempt = 1;; ++attempt) {
-        scan.emplace(table);
-        const Read first = pass([&scan](const char *piece, qsizetype size) { scan->add(piece, size); });
-        Read second;
-        try {
-            replaceText(*scan, table, [&](const TextSink &feed) {
-                qsizetype left = scan->textSize();
-                second = pass([&](const char *piece, qsizetype size) {
-                    const qsizetype take = qMin(size, left);
-                    if (take > 0)
-                        feed(piece, take);
-                    left -= take;
-                });
-            });
-        } catch (const Error &e) {
-            setFileText({});
-            throw TextLostError(e.message());
-        }
-        if (second.size == first.size && second.hash == first.hash)
-            break;
-        if (attempt == 3) {
-            setFileText({});
-            throw TextLostError(fail(QStringLiteral("It changed while it was read")).message());
-        }
+    bool replaced = false;   // the old text is gone
+    ScriptForm form;
+    try {
+        replaceText([&](const TextSink &append) {
+            form = readScript(path, {[&](const ScriptForm &start) {
+                                         replaced = true;
+                                         emptyText(start.textSize);
+                                     },
+                                     append});
+        });
+    } catch (const Error &e) {
+        if (!replaced)
+            throw;
+        clearLines();
+        throw TextLostError(e.message());
     }
-    m_lineBreak = scan->hasCr() && !scan->hasLf()   ? LineBreak::CR
-                  : scan->hasLf() && !scan->hasCr() ? LineBreak::LF
-                                                    : LineBreak::CRLF;
     if (SendScintilla(SCI_GETSTATUS) != 0) {
         SendScintilla(SCI_SETSTATUS, 0L);
-        setFileText({});
-        throw TextLostError(fail(QStringLiteral("Out of memory")).message());
+        clearLines();
+        throw TextLostError(openFailure(path, QStringLiteral("Out of memory")));
     }
+    textReplaced(form);
 }
 
 void TSynEdit::saveToFile(const QString &path)
 {
-    bool asUtf8 = false;
-    const QByteArray bytes = fileBytes(asUtf8, path);
-    writeWholeFile(path, bytes);
-    // From now on the script is what the file holds.
-    if (asUtf8)
-        m_utf8Script = true;
-    else if (!m_utf8Script)
-        m_asciiScript = firstHighByte(bytes.constData(), bytes.size()) == bytes.size();
+    m_script = writeScript(path, documentView(), m_script);
 }
 
-QByteArray TSynEdit::fileBytes() const
+void TSynEdit::replaceText(const std::function<void(const TextSink &append)> &fill)
 {
-    bool asUtf8 = false;
-    return fileBytes(asUtf8, QString());
-}
-
-QByteArray TSynEdit::fileBytes(bool &asUtf8, const QString &path) const
-{
-    const long length = SendScintilla(SCI_GETLENGTH);
-    asUtf8 = m_utf8Script;
-    if (length == 0)
-        return m_oneEmptyLine ? lineBreakBytes(m_lineBreak) : QByteArray();
-    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (m_utf8Script || firstHighByte(buffer, length) == length)
-        return joinLines(buffer, length, m_lineBreak);
-    QByteArray out;
-    qsizetype bad = 0;
-    if (encodeLines(buffer, length, m_lineBreak, *m_codePage, out, bad))
-        return out;
-    if (m_asciiScript) {
-        // Nothing but ASCII came from the file, so UTF-8 loses none of it.
-        asUtf8 = true;
-        return joinLines(buffer, length, m_lineBreak);
-    }
-    const int size = qMax(1, utf8LeadLength(static_cast<unsigned char>(buffer[bad])));
-    const QString character = QString::fromUtf8(buffer + bad, qMin(qsizetype(size), qsizetype(length - bad)));
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, long(bad)) + 1;
-    const QString what = path.isEmpty() ? QStringLiteral("Cannot save the text")
-                                        : QStringLiteral("Cannot save file \"%1\"").arg(path);
-    throw Error(QStringLiteral("%1. Line %2 holds \"%3\" (U+%4), which the script's code page, Windows-%5, "
-                               "cannot store.")
-                    .arg(what)
-                    .arg(line)
-                    .arg(character)
-                    .arg(QString::number(character.toUcs4().value(0, 0xFFFD), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                    .arg(m_codePage->number()));
-}
-
-void TSynEdit::setFileText(QByteArrayView file)
-{
-    const Utf8Table table(systemCodePage());
-    TextScan scan(table);
-    scan.add(file.data(), file.size());
-    replaceText(scan, table, [&](const TextSink &feed) {
-        if (scan.textSize() > 0)
-            feed(file.data(), scan.textSize());
+    const QScopedValueRollback quiet(m_silent, m_silent + 1);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    // A fill that fails midway leaves the control as it leaves it otherwise.
+    const auto restore = qScopeGuard([this, mask] {
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    });
+    fill([this](const char *piece, qsizetype length) {
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), piece);
     });
 }
 
-void TSynEdit::replaceText(const TextScan &scan, const Utf8Table &table,
-                           const std::function<void(const TextSink &feed)> &source)
+void TSynEdit::emptyText(qsizetype size)
+{
+    SendScintilla(SCI_CLEARALL);
+    if (size > 0) {
+        // Room beyond the text: with none, the first key typed would reallocate
+        // and copy the text and its styles.
+        const qsizetype room = qBound(qsizetype(4096), size / 64, qsizetype(1 << 20));
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+    }
+}
+
+void TSynEdit::textReplaced(const ScriptForm &form)
 {
     const QScopedValueRollback quiet(m_silent, m_silent + 1);
-    // A line break at the very end adds no empty line; a file of one line break holds one empty line.
-    const bool oneEmptyLine = scan.size() > 0 && scan.textSize() == 0;
-
-    // Valid UTF-8 with a byte above 0x7F is UTF-8; anything else is text in the
-    // system's code page, which the control holds as UTF-8.
-    m_codePage = &systemCodePage();
-    m_asciiScript = scan.isAscii();
-    m_utf8Script = scan.isUtf8();
-    const bool codePage = !m_asciiScript && !m_utf8Script;
-    // At most what the control gets: CR LF becomes one LF.
-    const qsizetype size = codePage ? scan.codePageTextSize() : scan.textSize();
-
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    // No change notices while the whole text is replaced: each one would copy
-    // the text it carries into a string, doubling the time and memory a large
-    // file takes to load.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    {
-        // A source that fails midway leaves the control as it leaves it otherwise.
-        const auto restore = qScopeGuard([this, mask] {
-            SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-            SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        });
-        SendScintilla(SCI_CLEARALL);
-        if (size > 0) {
-            // Room beyond the text: with none, the first key typed would reallocate
-            // and copy the text and its styles.
-            const qsizetype room = qBound(qsizetype(4096), size / 64, qsizetype(1 << 20));
-            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
-        }
-        const auto append = [this](const char *piece, qsizetype length) {
-            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), piece);
-        };
-        if (codePage || scan.hasCr()) {
-            TextFeeder feeder(codePage ? &table : nullptr, append);
-            source([&feeder](const char *piece, qsizetype length) { feeder.add(piece, length); });
-        } else {
-            source(append);
-        }
-    }
+    m_script = form;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);
-    m_oneEmptyLine = oneEmptyLine;
     m_editedLines.clear();
     m_lastCaretLine = 0;
     updateGutterWidth();

@@ -1,14 +1,11 @@
 #pragma once
 // The editor control: a line store over QsciScintilla with the caret, gutter,
-// options and events the editor's handlers rely on. Text is bytes: a script
-// that holds bytes above 0x7F and is valid UTF-8 is UTF-8 text; any other is
-// text in the system's code page as it was when the script was loaded. Either
-// way the control holds UTF-8 and a script never edited saves back byte for byte.
+// options and events the editor's handlers rely on. It holds a script's text
+// as UTF-8 (platform/core/scriptfile.h reads and writes the script's bytes).
 
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
-#include "platform/core/linestore.h"
-#include "platform/core/scriptbytes.h"
+#include "platform/core/scriptfile.h"
 
 #include <QByteArray>
 #include <QKeySequence>
@@ -36,9 +33,7 @@ public:
     explicit TSynEdit(QWidget *parent = nullptr);
 
     // Line store. Lines are counted from 0 here; none of these raise changed().
-    int lineCount() const;
     QString lineText(int index) const;
-    void setLineText(int index, const QString &text);   // direct line-store change: no undo step
     void clearLines();
     // Loading replaces the text only once the whole file was read; a file that
     // cannot be read leaves the text as it was.
@@ -48,14 +43,13 @@ public:
     // that an 8-bit script's code page cannot store raises platform::Error,
     // naming it and its line, and the file stays as it was.
     void saveToFile(const QString &path);               // raises platform::Error
-    LineBreak lineBreak() const { return m_lineBreak; }
+    LineBreak lineBreak() const { return m_script.lineBreak; }
     QByteArray documentBytes() const;                   // the text as UTF-8, the lines joined with LF
-    QByteArray fileBytes() const;                       // what a save writes; raises platform::Error
 
     // How the script is stored: UTF-8, or the code page (taken when it was
     // loaded or cleared).
-    bool isUtf8Script() const { return m_utf8Script; }
-    const CodePage &codePage() const { return *m_codePage; }
+    bool isUtf8Script() const { return m_script.utf8; }
+    const CodePage &codePage() const { return *m_script.codePage; }
 
     // The caret, counted from 1; a tab is one character.
     int caretX() const;
@@ -109,12 +103,17 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    // Replaces the text with a file's bytes, line breaks as read.
-    void setFileText(QByteArrayView file);
-    // Replaces the text with what `source` hands `feed`: the text `scan` describes.
-    void replaceText(const TextScan &scan, const Utf8Table &table,
-                     const std::function<void(const TextSink &feed)> &source);
-    QByteArray fileBytes(bool &asUtf8, const QString &path) const;
+    // Scintilla's messages are this class's own business: callers use its functions.
+    using QsciScintillaBase::SendScintilla;
+    using QsciScintillaBase::SendScintillaPtrResult;
+
+    // Replaces the text with what `fill` appends after emptyText(): not for
+    // undo, and with no change notices, each of which would copy the text it
+    // carries, doubling the time and memory a large file takes to load.
+    void replaceText(const std::function<void(const TextSink &append)> &fill);
+    void emptyText(qsizetype size);   // room for `size` bytes
+    // The new text is a script stored as `form`: nothing to undo, unmodified.
+    void textReplaced(const ScriptForm &form);
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void updateGutterWidth();
@@ -123,15 +122,7 @@ private:
     QsciLexerCPP *m_lexer = nullptr;
     QFont m_font;
     QFont m_gutterFont;
-    LineBreak m_lineBreak = LineBreak::CRLF;
-    // The document cannot tell no lines from one empty line; an empty text
-    // saves as the file it came from held it.
-    bool m_oneEmptyLine = false;
-    bool m_utf8Script = false;
-    // Code-page text with no byte above 0x7F (or a new text): a character its
-    // code page cannot store makes it UTF-8 instead.
-    bool m_asciiScript = true;
-    const CodePage *m_codePage = nullptr;
+    ScriptForm m_script;
     bool m_showLineNumbers = false;
     int m_silent = 0;   // depth of nested silent updates: not for undo, no changed()
     QList<int> m_editedLines;   // lines the user edited since the caret last left them, from 0

@@ -7,7 +7,7 @@
 #include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
-#include "platform/core/linestore.h"
+#include "platform/core/wholefile.h"
 #include "platform/synedit.h"
 
 #include <QCoreApplication>

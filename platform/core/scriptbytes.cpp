@@ -19,6 +19,56 @@ bool holdsByte(quint64 word, unsigned char byte)
 
 } // namespace
 
+QByteArray lineBreakBytes(LineBreak style)
+{
+    switch (style) {
+    case LineBreak::LF: return QByteArrayLiteral("\n");
+    case LineBreak::CR: return QByteArrayLiteral("\r");
+    case LineBreak::CRLF: break;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+QByteArray joinLines(const char *text, qsizetype size, LineBreak style)
+{
+    if (size <= 0)
+        return {};
+    if (style == LineBreak::LF) {
+        QByteArray out(text, size + 1);
+        out[size] = '\n';
+        return out;
+    }
+    if (style == LineBreak::CR) {
+        QByteArray out(text, size + 1);
+        char *p = out.data();
+        for (qsizetype i = 0; i < size; ++i)
+            if (p[i] == '\n')
+                p[i] = '\r';
+        p[size] = '\r';
+        return out;
+    }
+    qsizetype breaks = 1;   // one after every line: each LF, and the final one
+    for (const char *p = text, *end = text + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))));
+         ++p)
+        ++breaks;
+    QByteArray out(size + breaks + 1, Qt::Uninitialized);
+    char *dst = out.data();
+    const char *src = text;
+    const char *end = text + size;
+    while (true) {
+        const char *nl = static_cast<const char *>(std::memchr(src, '\n', size_t(end - src)));
+        const char *stop = nl ? nl : end;
+        std::memcpy(dst, src, size_t(stop - src));
+        dst += stop - src;
+        *dst++ = '\r';
+        *dst++ = '\n';
+        if (!nl)
+            break;
+        src = nl + 1;
+    }
+    return out;
+}
+
 qsizetype firstHighByte(const char *data, qsizetype size)
 {
     qsizetype i = 0;
@@ -54,64 +104,94 @@ Utf8Table::Utf8Table(const CodePage &page)
     }
 }
 
-void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink)
-{
-    TextFeeder(table, sink).add(data, size);
-}
-
 namespace {
 
 constexpr qsizetype FeedPiece = 1 << 18;
 
+// Copies [in, end) to `out` with every CR LF and CR as LF; the end of what it wrote.
+char *lineBreaksToLf(const char *in, const char *end, char *out, bool &afterCr)
+{
+    if (afterCr && in < end && *in == '\n')
+        ++in;
+    afterCr = false;
+    while (in < end) {
+        const char *cr = static_cast<const char *>(std::memchr(in, '\r', size_t(end - in)));
+        const char *stop = cr ? cr : end;
+        std::memcpy(out, in, size_t(stop - in));
+        out += stop - in;
+        if (!cr)
+            break;
+        *out++ = '\n';
+        in = cr + 1;
+        if (in == end)
+            afterCr = true;
+        else if (*in == '\n')
+            ++in;
+    }
+    return out;
+}
+
+// The same, with code-page bytes as UTF-8.
+char *codePageToUtf8(const unsigned char *in, const unsigned char *end, char *out, bool &afterCrState,
+                     const Utf8Table &table)
+{
+    // A local: the bytes written through `out` could alias the caller's flag.
+    bool afterCr = afterCrState;
+    while (in < end) {
+        if (!afterCr && end - in >= 8) {
+            quint64 word;
+            std::memcpy(&word, in, 8);
+            if (!(word & highBits) && !holdsByte(word, '\r')) {
+                std::memcpy(out, in, 8);
+                out += 8;
+                in += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *in++;
+        if (b == '\n' && afterCr) {
+            afterCr = false;
+            continue;
+        }
+        afterCr = b == '\r';
+        if (afterCr) {
+            *out++ = '\n';
+        } else if (b < 0x80) {
+            *out++ = char(b);
+        } else {
+            out[0] = table.bytes[b][0];
+            out[1] = table.bytes[b][1];
+            out[2] = table.bytes[b][2];
+            out += table.length[b];
+        }
+    }
+    afterCrState = afterCr;
+    return out;
+}
+
 } // namespace
 
 TextFeeder::TextFeeder(const Utf8Table *table, TextSink sink)
-    : m_table(table), m_sink(std::move(sink)), m_buffer(FeedPiece * 3 + 8, Qt::Uninitialized)
+    : m_table(table), m_sink(std::move(sink))
 {
 }
 
 void TextFeeder::add(const char *data, qsizetype size)
 {
-    const Utf8Table *table = m_table;
-    const auto *in = reinterpret_cast<const unsigned char *>(data);
-    bool afterCr = m_afterCr;
     for (qsizetype start = 0; start < size; start += FeedPiece) {
-        const qsizetype stop = qMin(size, start + FeedPiece);
-        char *out = m_buffer.data();
-        qsizetype i = start;
-        while (i < stop) {
-            if (!afterCr && stop - i >= 8) {
-                quint64 word;
-                std::memcpy(&word, in + i, 8);
-                if (!((table ? word & highBits : 0) || holdsByte(word, '\r'))) {
-                    std::memcpy(out, in + i, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
-            }
-            const unsigned char b = in[i++];
-            if (b == '\n' && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            afterCr = b == '\r';
-            if (afterCr) {
-                *out++ = '\n';
-            } else if (b < 0x80 || !table) {
-                *out++ = char(b);
-            } else {
-                const int n = table->length[b];
-                out[0] = table->bytes[b][0];
-                out[1] = table->bytes[b][1];
-                out[2] = table->bytes[b][2];
-                out += n;
-            }
-        }
-        if (out != m_buffer.constData())
-            m_sink(m_buffer.constData(), qsizetype(out - m_buffer.constData()));
+        const qsizetype length = qMin(size - start, FeedPiece);
+        // A code-page byte takes up to three in UTF-8; a small file takes a small buffer.
+        const qsizetype room = length * (m_table ? 3 : 1);
+        if (m_buffer.size() < room)
+            m_buffer.resize(room);
+        char *const base = m_buffer.data();
+        const char *out = m_table ? codePageToUtf8(reinterpret_cast<const unsigned char *>(data) + start,
+                                                   reinterpret_cast<const unsigned char *>(data) + start + length,
+                                                   base, m_afterCr, *m_table)
+                                  : lineBreaksToLf(data + start, data + start + length, base, m_afterCr);
+        if (out != base)
+            m_sink(base, qsizetype(out - base));
     }
-    m_afterCr = afterCr;
 }
 
 TextScan::TextScan(const Utf8Table &table)
@@ -152,7 +232,6 @@ void TextScan::checkUtf8(const unsigned char *p, const unsigned char *end)
             m_pending[m_pendingSize++] = *p++;
         if (m_pendingSize < need)
             return;
-        int length = 0;
         m_pendingSize = 0;
         if (!platform::isUtf8(QByteArrayView(m_pending, need))) {
             m_utf8 = false;

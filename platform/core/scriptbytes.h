@@ -4,12 +4,20 @@
 // in place, a word at a time where the text is ASCII.
 
 #include "codepage.h"
-#include "linestore.h"
 
 #include <QByteArray>
 #include <functional>
 
 namespace platform {
+
+enum class LineBreak { CRLF, LF, CR };
+
+// The bytes of a line break in `style`.
+QByteArray lineBreakBytes(LineBreak style);
+
+// Every line of `text` (LF-separated, as the control holds it) followed by
+// `style`, the last included; an empty text gives nothing.
+QByteArray joinLines(const char *text, qsizetype size, LineBreak style);
 
 // The offset of the first byte above 0x7F, or `size` when there is none.
 qsizetype firstHighByte(const char *data, qsizetype size);
@@ -26,10 +34,8 @@ using TextSink = std::function<void(const char *piece, qsizetype length)>;
 
 // Feeds a file's text to `sink` a piece at a time with every line break as LF,
 // and with `table` (when given) code-page bytes as UTF-8, so that a large
-// script never has a second whole copy.
-void feedText(const char *data, qsizetype size, const Utf8Table *table, const TextSink &sink);
-
-// The same for a file that arrives in pieces: a CR LF split between two is one line break.
+// script never has a second whole copy; a CR LF split between two pieces is
+// one line break.
 class TextFeeder {
 public:
     TextFeeder(const Utf8Table *table, TextSink sink);

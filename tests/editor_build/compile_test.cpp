@@ -237,7 +237,7 @@ TEST_F(CompileTest, SavesTheScriptFirst)
 
     const QString script = openScript(QStringLiteral("a.pwn"));
     moCode->loadFromFile(script);
-    moCode->setLineText(0, QStringLiteral("edited();"));
+    moCode->replaceRange(0, moCode->positionOf(1, 1 << 30), "edited();");
     Modified = true;
     tbCompile->trigger();
     EXPECT_EQ(memo, QStringLiteral("edited();\n"));

@@ -69,7 +69,7 @@ TEST_F(CodePageScriptTest, EveryByteComesBackInEveryCodePageAndLineBreakStyle)
             file.replace("\n", lineBreak);
             EXPECT_EQ(roundTrip(file), file);
             EXPECT_FALSE(ui()->moCode->isUtf8Script());
-            ASSERT_EQ(ui()->moCode->lineCount(), 8);
+            ASSERT_EQ(ui()->moCode->documentBytes().count('\n'), 7);
             EXPECT_EQ(ui()->moCode->lineText(7), page.decode(lines.split('\n')[7]));
         }
     }
@@ -86,7 +86,7 @@ TEST_F(CodePageScriptTest, LineBreaksAcrossThePiecesOfALargeScript)
         const QByteArray file = "a" + (QByteArray(62, 'a') + "\r\n").repeated(1 << 14) + last + "\r\n\r\n";
         ASSERT_EQ(file.indexOf("\r\n", (1 << 20) - 2), (1 << 20) - 1);
         EXPECT_TRUE(roundTrip(file) == file);
-        ASSERT_EQ(ui()->moCode->lineCount(), (1 << 14) + 2);
+        ASSERT_EQ(ui()->moCode->documentBytes().count('\n'), (1 << 14) + 1);
         EXPECT_EQ(ui()->moCode->lineText(1 << 14), last == "b" ? QStringLiteral("b") : QStringLiteral("э"));
         EXPECT_TRUE(ui()->moCode->lineText((1 << 14) + 1).isEmpty());
     }

@@ -169,7 +169,7 @@ TEST_F(MenuStateTest, EditCommands)
         SCOPED_TRACE(c.name);
         dialogs.messageAnswers = {platform::mrNo};
         w.miNewClick();
-        ui()->moCode->setLineText(0, QStringLiteral("abc def"));   // no undo step, not modified
+        ui()->moCode->loadFromFile(writeFile(QStringLiteral("menu.pwn"), "abc def"));   // no undo step, not modified
         if (c.select)
             ui()->moCode->setSelection(0, 4, 0, 7);
         else

@@ -28,10 +28,7 @@ public:
     // The lines joined by '|'.
     std::string lines() const
     {
-        QStringList out;
-        for (int i = 0; i < editor.lineCount(); ++i)
-            out << editor.lineText(i);
-        return out.join(QLatin1Char('|')).toStdString();
+        return editor.documentBytes().replace('\n', '|').toStdString();
     }
 
     TSynEdit editor;

@@ -117,7 +117,11 @@ TEST_F(EditSearchTest, CodePageScriptsMatchAndStoreTheirOwnCharacters)
         SCOPED_TRACE(c.name);
         load("\xcf\xf0\xe8\xe2\xe5\xf2 \xef\xf0\xe8\xe2\xe5\xf2\xe8\xea \xcf\xd0\xc8\xc2\xc5\xd2");   // Привет приветик ПРИВЕТ
         EXPECT_EQ(run(c.search, c.replace, c.options, c.regex), c.count);
-        EXPECT_EQ(editor.fileBytes(), c.saved);
+        const QString saved = m_dir.filePath(QStringLiteral("saved.pwn"));
+        editor.saveToFile(saved);
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.saved);
     }
 }
 

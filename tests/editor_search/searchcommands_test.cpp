@@ -61,11 +61,10 @@ protected:
     TSynEdit *editor() const { return ui()->moCode; }
     QByteArray text() const { return editor()->documentBytes(); }
     QString status() const { return window->statusPanel(0)->text(); }
-    void select(long anchor, long caret) { editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret); }
+    void select(long anchor, long caret) { editor()->selectRange(anchor, caret); }
     std::pair<long, long> selection() const
     {
-        return {editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
-                editor()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+        return {long(editor()->selectionStartPos()), long(editor()->selectionEndPos())};
     }
     void find(const Entry &e) { entries.push_back(e); ui()->tbFind->trigger(); }
     void replace(const Entry &e) { entries.push_back(e); ui()->tbReplace->trigger(); }
@@ -247,7 +246,7 @@ TEST_F(SearchCommandsTest, FirstSearchAfterADialogCoversTheWholeText)
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.fromCaret << r.backwards);
         open("ab ab ab");
-        editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 4L);
+        editor()->setCaretPos(4);
         Entry e{"ab"};
         e.fromCaret = r.fromCaret;
         e.backwards = r.backwards;
@@ -297,7 +296,7 @@ TEST_F(SearchCommandsTest, NothingFoundBeepsReportsAndCollapsesTheSelection)
         EXPECT_EQ(dialogs.beeps, 1);
         EXPECT_EQ(status(), QStringLiteral("Text not found."));
         EXPECT_EQ(selection(), std::make_pair(r.caret, r.caret));
-        EXPECT_EQ(editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), r.caret);
+        EXPECT_EQ(editor()->caretPos(), r.caret);
     }
     find({""});   // no search at all
     EXPECT_EQ(dialogs.beeps, 1);

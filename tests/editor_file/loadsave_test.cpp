@@ -4,7 +4,6 @@
 #include "ui_Main.h"
 
 #include "platform/core/codepage.h"
-#include "platform/core/linestore.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,15 +15,7 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
-
-class LineStoreTest : public EditorFixture {
+class LoadSaveTest : public EditorFixture {
 protected:
     void open(const QString &path)
     {
@@ -43,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(LineStoreTest, LineBreaks)
+TEST_F(LoadSaveTest, LineBreaks)
 {
     start();
     struct Case { QByteArray file; QByteArray document; QByteArray saved; };
@@ -72,7 +63,7 @@ TEST_F(LineStoreTest, LineBreaks)
     }
 }
 
-TEST_F(LineStoreTest, LastStyleLoadedGoesOnAfterNewAndClose)
+TEST_F(LoadSaveTest, LastStyleLoadedGoesOnAfterNewAndClose)
 {
     TfmMain &w = start();
     roundTrip("cr\rline\r");
@@ -88,7 +79,7 @@ TEST_F(LineStoreTest, LastStyleLoadedGoesOnAfterNewAndClose)
     EXPECT_EQ(contents(path), QByteArray("a\rb\r"));
 }
 
-TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
+TEST_F(LoadSaveTest, EveryByteComesBackAsItWasRead)
 {
     start();
     platform::setSystemCodePage(1252);
@@ -100,7 +91,7 @@ TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
             all += "\r\n";
     }
     EXPECT_EQ(roundTrip(all, QStringLiteral("-ü 名 'q' \"x\".pwn")), all);
-    EXPECT_EQ(ui()->moCode->lineCount(), 16);
+    EXPECT_EQ(ui()->moCode->documentBytes().count('\n'), 15);
 
     QByteArray lf = all;
     lf.replace("\r\n", "\n");
@@ -133,31 +124,8 @@ TEST_F(LineStoreTest, EveryByteComesBackAsItWasRead)
     EXPECT_EQ(contents(utf8), QByteArray("\xc3\xbc\xc3\xa9\r\n"));
 }
 
-TEST_F(LineStoreTest, Utf8TestAgreesWithDecodingAndEncodingBack)
-{
-    const auto roundTrips = [](const QByteArray &b) { return QString::fromUtf8(b).toUtf8() == b; };
-    const QByteArray samples[] = {
-        "", "abc", QByteArray("\0", 1), "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xef\xbf\xbf",
-        "\xf4\x8f\xbf\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\x9f\xbf",
-        "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff", "\x80", "\xc3", "\xe2\x82",
-        "abcdefgh\xc3", "abcdefghi\xc3\xa9", "\xc3\xa9\x80",
-    };
-    for (const QByteArray &b : samples)
-        EXPECT_EQ(platform::isUtf8(b), roundTrips(b)) << b.toHex().toStdString();
-    // Every pair of bytes, and every lead byte of three with every second byte.
-    for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b) {
-            const QByteArray two = bytes({a, b});
-            ASSERT_EQ(platform::isUtf8(two), roundTrips(two)) << two.toHex().toStdString();
-            const QByteArray three = bytes({a, b, 0x80});
-            ASSERT_EQ(platform::isUtf8(three), roundTrips(three)) << three.toHex().toStdString();
-            const QByteArray four = bytes({a, b, 0x80, 0x80});
-            ASSERT_EQ(platform::isUtf8(four), roundTrips(four)) << four.toHex().toStdString();
-        }
-}
-
 // A disk that fills up part-way: the save fails and the old file stays as it was.
-TEST_F(LineStoreTest, SaveThatFailsPartWayKeepsTheOldFile)
+TEST_F(LoadSaveTest, SaveThatFailsPartWayKeepsTheOldFile)
 {
     TfmMain &w = start();
     const QByteArray old = "old content\r\n";
@@ -208,7 +176,7 @@ TEST_F(LineStoreTest, SaveThatFailsPartWayKeepsTheOldFile)
     EXPECT_FALSE(Modified);
 }
 
-TEST_F(LineStoreTest, SaveAsWhereNothingCanBeCreated)
+TEST_F(LoadSaveTest, SaveAsWhereNothingCanBeCreated)
 {
     TfmMain &w = start();
     w.miNewClick();
@@ -242,7 +210,7 @@ TEST_F(LineStoreTest, SaveAsWhereNothingCanBeCreated)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
 }
 
-TEST_F(LineStoreTest, SaveKeepsPermissionsOwnerAndLinks)
+TEST_F(LoadSaveTest, SaveKeepsPermissionsOwnerAndLinks)
 {
     start();
     const QString target = writeFile(QStringLiteral("real/target.pwn"), "old\n");
