@@ -22,6 +22,23 @@ LineMemo::LineMemo(QWidget *parent)
     applyFont();
     newDocument(0);
     setReadOnly(true);
+    accessibilityActiveChanged(QAccessible::isActive());
+    QAccessible::installActivationObserver(this);
+}
+
+LineMemo::~LineMemo()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void LineMemo::accessibilityActiveChanged(bool active)
+{
+    // The base class hands every insert and delete notice to its accessibility
+    // bridge, which counts the characters before the change from the start of
+    // the text: with nobody listening, those notices are not sent at all.
+    const unsigned long all = SC_MODEVENTMASKALL;
+    const unsigned long textNotices = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    SendScintilla(SCI_SETMODEVENTMASK, active ? all : all & ~textNotices);
 }
 
 void LineMemo::newDocument(qsizetype reserve)
