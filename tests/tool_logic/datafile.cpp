@@ -4,9 +4,7 @@
 #include "platform/core/codepage.h"
 #include "tool/logic/sections.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -17,7 +15,7 @@ namespace {
 
 QString deliveredPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../quillo-tool/") + DataFileName;
+    return QStringLiteral(QUILLO_TOOL_DATA);
 }
 
 // The body of one section, decoded.
@@ -47,9 +45,6 @@ QString idLine(const QStringList &lines, int id)
 
 TEST(DeliveredDataFile, HoldsAllThirteenSections)
 {
-    if (!QFileInfo::exists(deliveredPath()))
-        GTEST_SKIP() << "no data.ttl beside the built program yet";
-
     const char *const tutorials[] = {"==SERVER==", "==PUBLICS==", "==CASES==", "==CMDS==",
                                      "==TDM==", "==MENU==", "==VAR_COMMANDS=="};
     const char *const lists[] = {"==WEAPONS==", "==TRANSPORT==", "==EXPLOSIONS==",
@@ -79,9 +74,6 @@ TEST(DeliveredDataFile, HoldsAllThirteenSections)
 
 TEST(DeliveredDataFile, IdListsMatchTheScriptingDocumentation)
 {
-    if (!QFileInfo::exists(deliveredPath()))
-        GTEST_SKIP() << "no data.ttl beside the built program yet";
-
     // Lines of the ID lists that a scripter copies numbers from.
     const struct {
         const char *marker;
