@@ -80,7 +80,9 @@ BENCHMARK(BM_ShowOutput)
     ->UseRealTime();
 
 // One line appended to a memo holding `bytes` of compiler lines; the second
-// argument turns the accessibility layer on, as a screen reader would.
+// argument turns the accessibility layer on, as a screen reader would. The
+// program never appends to its memos (it replaces the whole text), so this
+// shows only what the accessibility notices add to an insert.
 void BM_AppendLine(benchmark::State &state)
 {
     platform::LineMemo memo;
