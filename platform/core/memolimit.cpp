@@ -134,12 +134,22 @@ HeadTailLimiter::HeadTailLimiter(OutputLimits limits)
     m_limits.tailBytes = std::max(m_limits.tailBytes, m_limits.maxLine);
     m_limits.headLines = std::max<qsizetype>(1, m_limits.headLines);
     m_limits.tailLines = std::max<qsizetype>(1, m_limits.tailLines);
+    // Virtual room only: pages are taken as the text fills them, and the
+    // buffer is never copied to grow.
+    m_head.reserve(m_limits.headBytes + 2 * m_limits.headLines + m_limits.maxLine);
+}
+
+void HeadTailLimiter::closeHead()
+{
+    m_headOpen = false;
+    // The tail gives back what it drops once that outweighs its limit.
+    m_ring.reserve(2 * (m_limits.tailBytes + m_limits.tailLines) + m_limits.maxLine + 8);
 }
 
 void HeadTailLimiter::startLine()
 {
     if (m_headOpen && m_headLines >= m_limits.headLines)
-        m_headOpen = false;
+        closeHead();
     m_inLine = true;
     m_lineContent = 0;
     m_lineCut = false;
@@ -214,13 +224,13 @@ void HeadTailLimiter::addBreak(char c)
 
 void HeadTailLimiter::moveLineToTail()
 {
+    closeHead();
     m_lines.push_back({m_ringBase + m_ring.size(), m_lineContent});
     m_ring.append(m_head.constData() + m_lineStartHead, m_head.size() - m_lineStartHead);
     m_ringContent += m_lineContent;
     m_head.truncate(m_lineStartHead);
     m_headContent -= m_lineContent;
     --m_headLines;
-    m_headOpen = false;
     m_lineInHead = false;
     trimTail(0);
 }

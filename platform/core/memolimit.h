@@ -93,6 +93,7 @@ private:
         qsizetype start;     // position in the stream of tail bytes
         qsizetype content;   // bytes kept, line break aside
     };
+    void closeHead();
     void startLine();
     void addContent(const char *data, qsizetype size);
     void addBreak(char c);

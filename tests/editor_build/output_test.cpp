@@ -5,6 +5,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/memolimit.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -252,6 +253,30 @@ TEST_F(OutputTest, ControlHomeAndEndMoveThroughTheText)
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("a.pwn(0) : warning 203\na.pwn(1)")));
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_FALSE(out.isVisible());
+}
+
+TEST_F(OutputTest, TheMemoSendsTextNoticesOnlyWhileAccessibilityListens)
+{
+    // Each insert notice makes the control's accessibility bridge count the
+    // characters before it: with nobody listening they are not sent.
+    start();
+    TfmOutput out(window.get());
+    platform::LineMemo *text = memoOf(out);
+    int changes = 0;
+    QObject::connect(text, &QsciScintillaBase::SCN_MODIFIED, text,
+                     [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                         changes += (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) != 0;
+                     });
+    const auto restore = qScopeGuard([] { QAccessible::setActive(false); });
+    for (const bool active : {false, true, false}) {
+        SCOPED_TRACE(active);
+        QAccessible::setActive(active);
+        changes = 0;
+        text->append(QStringLiteral("a.pwn(1) : warning 203\n"));
+        text->clear();
+        text->setUtf8Text("a.pwn(2) : warning 203\n");
+        EXPECT_EQ(changes, active ? 1 : 0);
+    }
 }
 
 } // namespace
