@@ -249,7 +249,11 @@ void HeadTailLimiter::trimTail(qsizetype unsure)
     // The dropped lines' bytes are given back once they outweigh the tail's limit.
     const qsizetype dead = m_lines.front().start - m_ringBase;
     if (dead > m_limits.tailBytes) {
-        m_ring.remove(0, dead);
+        // Moved within the buffer: removing from the front would only move its
+        // start, and the buffer would be reallocated as the end runs out of room.
+        const qsizetype live = m_ring.size() - dead;
+        std::memmove(m_ring.data(), m_ring.constData() + dead, size_t(live));
+        m_ring.truncate(live);
         m_ringBase += dead;
     }
 }
