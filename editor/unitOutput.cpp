@@ -33,16 +33,24 @@ QString compiledPath(const QString &script)
     return stem + QStringLiteral(".amx");
 }
 
-// The output as the memo shows it, with a closing line that says how much of it
-// was left out so that the memo stays quick.
-QString displayText(const QByteArray &bytes, qsizetype omitted)
+// The output as the memo shows it: what the capture kept, with a line between
+// its head and its tail that says how much was left out there.
+QByteArray displayText(const platform::HeadTailLimiter &kept)
 {
-    QString text = platform::decodeMixed(bytes);
-    if (omitted == 0)
-        return text;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
-        text += QLatin1Char('\n');
-    return text + QStringLiteral("[%1 more bytes of output not shown]").arg(QLocale(QLocale::English).toString(qlonglong(omitted)));
+    // Each part is decoded on its own, so that no second copy of the whole text is made.
+    QByteArray text = platform::decodeMixed(kept.head()).toUtf8();
+    if (kept.omitted() > 0) {
+        if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+            text += '\n';
+        text += QStringLiteral("[%1 more bytes of output not shown]")
+                    .arg(QLocale(QLocale::English).toString(qlonglong(kept.omitted())))
+                    .toUtf8();
+        if (!kept.tail().isEmpty()) {
+            text += '\n';
+            text += platform::decodeMixed(kept.tail()).toUtf8();
+        }
+    }
+    return text;
 }
 
 // Copies over an existing file; copying a file onto itself fails and leaves it alone.
@@ -69,12 +77,10 @@ TfmOutput::TfmOutput(QWidget *owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette face = ui->moOutput->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Button));
-    ui->moOutput->setPalette(face);
     QFont courier = ui->moOutput->font();
     courier.setStyleHint(QFont::TypeWriter);
     ui->moOutput->setFont(courier);
+    ui->moOutput->setPaper(palette().color(QPalette::Button));
     // The window sees each key before the memo does.
     ui->moOutput->installEventFilter(this);
 }
@@ -98,11 +104,14 @@ void TfmOutput::FormActivate()
     // The full path: a relative one beginning with "-" would read as a switch.
     const QStringList command{platform::exeDir() + QStringLiteral("pawncc"), QStringLiteral("-;+"),
                               QStringLiteral("-(+"), QFileInfo(CurrentFile).absoluteFilePath()};
-    QByteArray text;
-    qsizetype omitted = 0;
-    if (!platform::RunCaptured(command, folderPart(CurrentFile), text, omitted))
-        ShowError(QStringLiteral("Unable to execute compiler..."));
-    ui->moOutput->setPlainText(displayText(text, omitted));
+    QByteArray shown;
+    {
+        platform::HeadTailLimiter kept;
+        if (!platform::RunCaptured(command, folderPart(CurrentFile), kept))
+            ShowError(QStringLiteral("Unable to execute compiler..."));
+        shown = displayText(kept);
+    }
+    ui->moOutput->setUtf8Text(shown);
 
     if (QFileInfo(compiled).isFile()) {
         SetStatus(QStringLiteral("File '") + scriptName + QStringLiteral("' has been compiled to '")

@@ -22,6 +22,27 @@ LineMemo::LineMemo(QWidget *parent)
     applyFont();
     newDocument(0);
     setReadOnly(true);
+    accessibilityActiveChanged(QAccessible::isActive());
+    QAccessible::installActivationObserver(this);
+}
+
+LineMemo::~LineMemo()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void LineMemo::accessibilityActiveChanged(bool active)
+{
+    // The base class hands every insert and delete notice to its accessibility
+    // bridge, which counts the characters before the change from the start of
+    // the text: with nobody listening, those notices are not sent at all. The
+    // control sends a notice whose flags meet the mask in any bit, so the flags
+    // that come with an insert or delete are left out too.
+    const unsigned long all = SC_MODEVENTMASKALL;
+    const unsigned long textNotices = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO
+                                      | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
+                                      | SC_MULTILINEUNDOREDO | SC_STARTACTION;
+    SendScintilla(SCI_SETMODEVENTMASK, active ? all : all & ~textNotices);
 }
 
 void LineMemo::newDocument(qsizetype reserve)

@@ -48,8 +48,7 @@ private:
     void setupInteriors();
     void setupColors();
 
-    // pickup-line generator and map converter
-    // (declarations of the AddStaticPickup and CreateObj handlers; bodies in Unit7Generators.cpp)
+    // The pickup-line generator and the race-map converter.
     void setupGenerators();
     void WeaponChange();
     void Button5Click();
@@ -58,7 +57,6 @@ private:
     void Button16Click();
     // The model id of the weapon chosen last; 0 until the first choice.
     int PickupModel = 0;
-    // end of pickup-line generator and map converter
 
     std::unique_ptr<Ui::TForm7> ui;
     // The line reader on data.ttl, open while the window lives.

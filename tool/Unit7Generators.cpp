@@ -10,6 +10,11 @@
 #include "tool/logic/memonote.h"
 #include "tool/logic/pickup.h"
 
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
+
 namespace {
 
 // The map file dialog. The dialog keeps the name chosen last, which is also what MAP shows.
@@ -32,6 +37,28 @@ void showMessage(QWidget *parent, const QString &text)
     platform::messageBox(parent, box);
 }
 
+// What a single-line edit box does with a pasted text that holds a line break:
+// it keeps the text up to the break. The box never holds one, so a break in
+// its text came in with the text just put in, which ends at the cursor.
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const qsizetype lf = input.indexOf(QLatin1Char('\n'));
+        const qsizetype cr = input.indexOf(QLatin1Char('\r'));
+        const qsizetype brk = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+        if (brk < 0)
+            return Acceptable;
+        if (pos > brk) {
+            input.remove(brk, pos - brk);
+            pos = int(brk);
+        }
+        input.remove(QRegularExpression(QStringLiteral("[\r\n]")));
+        return Acceptable;
+    }
+};
+
 // Each widget follows the one before it in the keyboard order.
 void setTabChain(std::initializer_list<QWidget *> widgets)
 {
@@ -50,6 +77,8 @@ void TForm7::setupGenerators()
     for (const PickupModelEntry &entry : PickupModelTable)
         ui->Weapon->addItem(QString::fromUtf8(entry.text));
     ui->Weapon->setCurrentIndex(-1);
+    for (QLineEdit *box : {ui->X_Weapon, ui->Y_Weapon, ui->Z_Weapon})
+        box->setValidator(new OneLine(box));
     // Labels size themselves to their captions.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label9, ui->Label10, ui->Label12,
                           ui->Label13, ui->Label14, ui->Label15})

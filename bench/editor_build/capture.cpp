@@ -3,9 +3,9 @@
 // 1.5 wanted) and against cat reading the same bytes through a pipe
 // (speed_vs_cat); output_vs_fresh_memory leaves out the cost of starting and
 // ending a program, measured as the capture of cat printing nothing. The
-// capture holds only what the output window shows (MemoMaxBytes), so it is
-// measured twice: an output of exactly that size, all kept, and a 100 MB output
-// whose rest is read and counted (the drain).
+// capture holds only what the output window shows (OutputLimits: its first and
+// last lines), so it is measured twice: an output that is all kept, and a 100 MB
+// output whose middle is read and counted (the drain).
 // memory_per_output_byte: peak resident growth / output size.
 #include "platform/core/memolimit.h"
 #include "platform/core/process.h"
@@ -28,7 +28,8 @@ extern char **environ;
 
 namespace {
 
-constexpr qint64 kKeptSize = platform::MemoMaxBytes;
+// Lines of about 60 bytes: the head's byte limit comes before its line limit.
+constexpr qint64 kKeptSize = platform::OutputLimits{}.headBytes;
 constexpr qint64 kLargeSize = 100 * 1024 * 1024;
 
 // Compiler-like lines, `size` bytes in all.
@@ -113,9 +114,8 @@ qint64 captureGrowth(const QStringList &command)
         return -1;
     clear.close();
     const qint64 before = statusBytes("VmRSS:");
-    QByteArray text;
-    qsizetype omitted = 0;
-    platform::RunCaptured(command, QString(), text, omitted);
+    platform::HeadTailLimiter kept;
+    platform::RunCaptured(command, QString(), kept);
     return statusBytes("VmHWM:") - before;
 }
 
@@ -155,21 +155,20 @@ void BM_CaptureCompilerOutput(benchmark::State &state)
         touch.push_back(touchFreshMemory(size));
         cat.push_back(catThroughPipe(size));
         {
-            QByteArray none;
-            qsizetype omitted = 0;
+            platform::HeadTailLimiter none;
             const auto begin = std::chrono::steady_clock::now();
-            platform::RunCaptured(nothing, QString(), none, omitted);
+            platform::RunCaptured(nothing, QString(), none);
             start.push_back(seconds(begin));
         }
         state.ResumeTiming();
-        QByteArray text;
-        qsizetype omitted = 0;
+        platform::HeadTailLimiter kept;
         const auto start = std::chrono::steady_clock::now();
-        if (!platform::RunCaptured(command, QString(), text, omitted) || text.size() + omitted != size
-            || text.size() != std::min(size, kKeptSize))
+        if (!platform::RunCaptured(command, QString(), kept)
+            || kept.head().size() + kept.tail().size() + kept.omitted() != size
+            || (size == kKeptSize) != (kept.omitted() == 0))
             state.SkipWithError("capture incomplete");
         capture.push_back(seconds(start));
-        benchmark::DoNotOptimize(text.data());
+        benchmark::DoNotOptimize(kept.head().data());
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["vs_fresh_memory"] = median(capture) / median(touch);

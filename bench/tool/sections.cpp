@@ -1,8 +1,10 @@
-// A section at the end of a 50 MB data.ttl, shown by its button in the tool's window.
+// A section at the end of a 50 MB data.ttl, shown by its button in the tool's window,
+// and the pickup-line button pressed with a full memo.
 
 #include "Unit7.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -55,5 +57,34 @@ void SectionAtTheEndOfFiftyMegabytes(benchmark::State &state)
     QDir::setCurrent(old);
 }
 BENCHMARK(SectionAtTheEndOfFiftyMegabytes)->Unit(benchmark::kMillisecond);
+
+// One press of the pickup-line button with `lines` lines already in the memo,
+// accessibility off and on: a plain-text memo tells the accessibility layer of
+// an insert only while it is active, so neither should grow with the lines.
+void PickupPressAfterManyLines(benchmark::State &state)
+{
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(bigDataFolder());
+    {
+        TForm7 form;
+        form.show();
+        auto *button = form.findChild<QAbstractButton *>(QStringLiteral("Button5"));
+        auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Result_ASP"));
+        memo->setPlainText(QStringLiteral("AddStaticPickup(348, 15, 2495.5, -1687.25, 13.5);\n").repeated(int(state.range(0))));
+        QAccessible::setActive(state.range(1) != 0);
+        for (auto _ : state)
+            button->click();
+        QAccessible::setActive(false);
+    }
+    QDir::setCurrent(old);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PickupPressAfterManyLines)
+    ->ArgNames({"lines", "accessible"})
+    ->Args({100, 0})
+    ->Args({100000, 0})
+    ->Args({100, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

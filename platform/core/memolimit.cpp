@@ -125,4 +125,187 @@ qsizetype limitForMemo(QByteArray &text, qsizetype maxBytes, qsizetype maxLine, 
     return limiter.omitted();
 }
 
+HeadTailLimiter::HeadTailLimiter(OutputLimits limits)
+    : m_limits(limits)
+{
+    // A line cut to its limit always fits an empty head or tail.
+    m_limits.maxLine = std::max<qsizetype>(1, m_limits.maxLine);
+    m_limits.headBytes = std::max(m_limits.headBytes, m_limits.maxLine);
+    m_limits.tailBytes = std::max(m_limits.tailBytes, m_limits.maxLine);
+    m_limits.headLines = std::max<qsizetype>(1, m_limits.headLines);
+    m_limits.tailLines = std::max<qsizetype>(1, m_limits.tailLines);
+    // Virtual room only: pages are taken as the text fills them, and the
+    // buffer is never copied to grow.
+    m_head.reserve(m_limits.headBytes + 2 * m_limits.headLines + m_limits.maxLine);
+}
+
+void HeadTailLimiter::closeHead()
+{
+    m_headOpen = false;
+    // The tail gives back what it drops once that outweighs its limit.
+    m_ring.reserve(2 * (m_limits.tailBytes + m_limits.tailLines) + m_limits.maxLine + 8);
+}
+
+void HeadTailLimiter::startLine()
+{
+    if (m_headOpen && m_headLines >= m_limits.headLines)
+        closeHead();
+    m_inLine = true;
+    m_lineContent = 0;
+    m_lineCut = false;
+    m_inFirstCut = false;
+    m_lineInHead = m_headOpen;
+    if (m_lineInHead) {
+        m_lineStartHead = m_head.size();
+        ++m_headLines;
+    } else {
+        m_lines.push_back({m_ringBase + m_ring.size(), 0});
+        trimTail(0);
+    }
+}
+
+void HeadTailLimiter::addContent(const char *data, qsizetype size)
+{
+    if (!m_inLine)
+        startLine();
+    if (m_lineCut) {
+        m_omitted += size;
+        return;
+    }
+    const qsizetype take = std::min(size, m_limits.maxLine - m_lineContent);
+    QByteArray &buffer = lineBuffer();
+    buffer.append(data, take);
+    qsizetype added = take;
+    if (take < size) {
+        const qsizetype start = lineStart();
+        const qsizetype whole = wholeSequences(buffer.constData() + start, m_lineContent + take,
+                                               static_cast<unsigned char>(data[take]));
+        const qsizetype back = m_lineContent + take - whole;
+        buffer.truncate(buffer.size() - back);
+        added -= back;
+        m_omitted += back + size - take;
+        m_lineCut = true;
+        if (!m_cutSeen) {
+            m_cutSeen = true;
+            m_inFirstCut = true;
+        }
+    }
+    m_lineContent += added;
+    m_kept += added;
+    if (m_lineInHead)
+        m_headContent += added;
+    else {
+        m_lines.back().content += added;
+        m_ringContent += added;
+    }
+    // Until the line is cut or ends, a cut may yet take back the start of a
+    // sequence at its end: only what stays either way counts against the limits.
+    const qsizetype start = lineStart();
+    settle(m_lineCut ? 0 : m_lineContent - wholeSequences(buffer.constData() + start, m_lineContent, 0x80));
+}
+
+void HeadTailLimiter::settle(qsizetype unsure)
+{
+    if (m_lineInHead) {
+        if (m_headContent - unsure > m_limits.headBytes)
+            moveLineToTail();
+    } else {
+        trimTail(unsure);
+    }
+}
+
+void HeadTailLimiter::addBreak(char c)
+{
+    lineBuffer().append(c);
+    ++m_kept;
+    if (m_inFirstCut)
+        m_firstCutEnd = m_kept;
+}
+
+void HeadTailLimiter::moveLineToTail()
+{
+    closeHead();
+    m_lines.push_back({m_ringBase + m_ring.size(), m_lineContent});
+    m_ring.append(m_head.constData() + m_lineStartHead, m_head.size() - m_lineStartHead);
+    m_ringContent += m_lineContent;
+    m_head.truncate(m_lineStartHead);
+    m_headContent -= m_lineContent;
+    --m_headLines;
+    m_lineInHead = false;
+    trimTail(0);
+}
+
+void HeadTailLimiter::trimTail(qsizetype unsure)
+{
+    // The current line always stays: cut to its limit it fits on its own.
+    while (m_lines.size() > 1
+           && (m_ringContent - unsure > m_limits.tailBytes || qsizetype(m_lines.size()) > m_limits.tailLines)) {
+        const TailLine front = m_lines.front();
+        m_lines.pop_front();
+        m_omitted += m_lines.front().start - front.start;
+        m_ringContent -= front.content;
+        m_dropped = true;
+    }
+    // The dropped lines' bytes are given back once they outweigh the tail's limit.
+    const qsizetype dead = m_lines.front().start - m_ringBase;
+    if (dead > m_limits.tailBytes) {
+        // Moved within the buffer: removing from the front would only move its
+        // start, and the buffer would be reallocated as the end runs out of room.
+        const qsizetype live = m_ring.size() - dead;
+        std::memmove(m_ring.data(), m_ring.constData() + dead, size_t(live));
+        m_ring.truncate(live);
+        m_ringBase += dead;
+    }
+}
+
+void HeadTailLimiter::append(const char *data, qsizetype size)
+{
+    const char *at = data;
+    const char *const end = data + size;
+    while (at < end) {
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (*at == '\n') {
+                addBreak(*at++);
+                continue;
+            }
+        }
+        const char *brk = lineBreak(at, end);
+        if (brk > at)
+            addContent(at, brk - at);
+        at = brk;
+        if (at == end)
+            break;
+        if (m_inLine)
+            settle(0);
+        else
+            startLine();
+        addBreak(*at);
+        m_afterCr = *at == '\r';
+        m_inLine = false;
+        ++at;
+    }
+}
+
+void HeadTailLimiter::finish()
+{
+    if (m_inLine)
+        settle(0);
+    if (m_inFirstCut && m_firstCutEnd < 0)
+        m_firstCutEnd = m_kept;
+    const qsizetype ringStart = m_lines.empty() ? m_ring.size() : m_lines.front().start - m_ringBase;
+    m_ring.remove(0, ringStart);
+    m_tail = std::move(m_ring);
+    m_ring = QByteArray();
+    m_lines.clear();
+    if (m_dropped)
+        return;
+    m_head += m_tail;
+    m_tail.clear();
+    if (m_omitted > 0) {
+        m_tail = m_head.mid(m_firstCutEnd);
+        m_head.truncate(m_firstCutEnd);
+    }
+}
+
 } // namespace platform

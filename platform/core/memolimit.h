@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <deque>
+
 namespace platform {
 
 // A memo stays quick with at most this many bytes and lines, and no line longer than this.
@@ -55,6 +57,78 @@ private:
     bool m_afterCr = false;         // the current line began after a CR
     bool m_lineCut = false;         // the rest of the current line is left out
     bool m_full = false;            // everything from here on is left out
+};
+
+// Limits of a capture shown in a memo that draws only the lines in view: the
+// first lines and the last lines are kept, every line cut to `maxLine` bytes.
+// Line breaks are not counted in the byte limits.
+struct OutputLimits {
+    qsizetype headBytes = qsizetype(4) << 20;
+    qsizetype headLines = 200000;
+    qsizetype tailBytes = qsizetype(4) << 20;
+    qsizetype tailLines = 200000;
+    qsizetype maxLine = MemoMaxLineBytes;
+};
+
+// Keeps of a text that arrives in pieces (lines separated by LF, CR LF or CR)
+// its first lines while they fit the head's limits and, of the lines after
+// those, the last ones that fit the tail's; the lines between are read past and
+// counted. Holds at most about twice the tail's bytes besides the head.
+class HeadTailLimiter {
+public:
+    explicit HeadTailLimiter(OutputLimits limits = {});
+
+    void append(const char *data, qsizetype size);
+    void finish();
+
+    // Once finished: the note on what was left out belongs between head() and
+    // tail(), after the lines dropped between them or, when none were, after
+    // the first line cut short. tail() is empty when nothing was left out.
+    const QByteArray &head() const { return m_head; }
+    const QByteArray &tail() const { return m_tail; }
+    qsizetype omitted() const { return m_omitted; }
+
+private:
+    struct TailLine {
+        qsizetype start;     // position in the stream of tail bytes
+        qsizetype content;   // bytes kept, line break aside
+    };
+    void closeHead();
+    void startLine();
+    void addContent(const char *data, qsizetype size);
+    void addBreak(char c);
+    QByteArray &lineBuffer() { return m_lineInHead ? m_head : m_ring; }
+    qsizetype lineStart() const { return m_lineInHead ? m_lineStartHead : m_lines.back().start - m_ringBase; }
+    // Applies the limits to the current line, of which the last `unsure` bytes may yet be cut.
+    void settle(qsizetype unsure);
+    void moveLineToTail();
+    void trimTail(qsizetype unsure);
+
+    OutputLimits m_limits;
+    QByteArray m_head;
+    qsizetype m_headContent = 0;
+    qsizetype m_headLines = 0;
+    bool m_headOpen = true;
+    // The tail: m_ring holds its bytes from stream position m_ringBase on.
+    QByteArray m_ring;
+    qsizetype m_ringBase = 0;
+    qsizetype m_ringContent = 0;
+    std::deque<TailLine> m_lines;
+    QByteArray m_tail;
+    // The current line.
+    bool m_inLine = false;
+    bool m_lineInHead = true;
+    qsizetype m_lineStartHead = 0;
+    qsizetype m_lineContent = 0;
+    bool m_lineCut = false;
+    bool m_afterCr = false;   // the last line ended with a CR, which an LF may complete
+    // Where the note goes when no line is dropped: after the first cut line.
+    bool m_cutSeen = false;
+    bool m_inFirstCut = false;
+    qsizetype m_kept = 0;     // bytes kept so far, in order
+    qsizetype m_firstCutEnd = -1;
+    bool m_dropped = false;   // lines between head and tail were left out
+    qsizetype m_omitted = 0;
 };
 
 } // namespace platform

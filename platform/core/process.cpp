@@ -128,11 +128,9 @@ void pumpMessages()
 
 } // namespace
 
-bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output, qsizetype &omitted,
-                 qsizetype maxBytes, qsizetype maxLine)
+bool RunCaptured(const QStringList &command, const QString &workDir, HeadTailLimiter &output, OutputLimits limits)
 {
-    output.clear();
-    omitted = 0;
+    output = HeadTailLimiter(limits);
     if (command.isEmpty())
         return false;
 
@@ -152,16 +150,13 @@ bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray 
 
     // Non-blocking, so that a quiet compiler does not stop the windows painting.
     ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
-    MemoLimiter kept(maxBytes, maxLine);
-    // Virtual room only: pages are taken as the text fills them.
-    kept.reserve(maxBytes + maxLine);
     const std::unique_ptr<char[]> buffer(new char[kReadSize]);
     QElapsedTimer sincePump;
     sincePump.start();
     for (;;) {
         const ssize_t n = ::read(readEnd.get(), buffer.get(), size_t(kReadSize));
         if (n > 0) {
-            kept.append(buffer.get(), keepChunks(buffer.get(), n));
+            output.append(buffer.get(), keepChunks(buffer.get(), n));
         } else if (n < 0 && errno == EAGAIN) {
             pollfd ready{readEnd.get(), POLLIN, 0};
             ::poll(&ready, 1, kPumpIntervalMs);
@@ -173,9 +168,7 @@ bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray 
             sincePump.restart();
         }
     }
-    kept.finish();
-    output = kept.takeText();
-    omitted = kept.omitted();
+    output.finish();
     pumpMessages();
 
     int status = 0;

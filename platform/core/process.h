@@ -15,10 +15,10 @@ namespace platform {
 // input is ours; it inherits no other descriptor. The output is taken in chunks
 // of at most 255 bytes, each ending at its first zero byte, with window messages
 // handled while reading and while waiting; returns after the program has ended.
-// The pipe is read to its end, but `output` holds only what limitForMemo keeps
-// of the text with `maxBytes` and `maxLine`, and `omitted` counts the rest.
+// The pipe is read to its end, but `output` holds only what a HeadTailLimiter
+// with `limits` keeps of it.
 // False, with `output` empty, when the program could not be started.
-bool RunCaptured(const QStringList &command, const QString &workDir, QByteArray &output, qsizetype &omitted,
-                 qsizetype maxBytes = MemoMaxBytes, qsizetype maxLine = MemoMaxLineBytes);
+bool RunCaptured(const QStringList &command, const QString &workDir, HeadTailLimiter &output,
+                 OutputLimits limits = {});
 
 } // namespace platform

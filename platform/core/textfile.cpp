@@ -108,12 +108,21 @@ bool TextFile::readLine(QByteArray &line, qsizetype maxKeep, qsizetype *dropped)
         *dropped = 0;
     if (m_fd < 0)
         return fail(QStringLiteral("read"), QStringLiteral("the file is not open"));
-    // Takes up to `count` bytes of the line into `line` and counts the rest.
+    // Takes the bytes of the line into `line`, every CR dropped (the one before an
+    // LF ends the line with it, any other stands alone), up to `maxKeep` of the
+    // others, and counts the rest: a capped read keeps the start of what a whole read gives.
     const auto take = [&](const char *start, qsizetype count) {
-        const qsizetype keep = std::min(count, maxKeep - line.size());
-        line.append(start, keep);
-        if (keep < count)
-            skipped += count - keep - std::count(start + keep, start + count, '\r');
+        const char *const end = start + count;
+        while (start < end && line.size() < maxKeep) {
+            const auto *cr = static_cast<const char *>(std::memchr(start, '\r', size_t(end - start)));
+            const char *stop = cr ? cr : end;
+            const qsizetype keep = std::min<qsizetype>(stop - start, maxKeep - line.size());
+            line.append(start, keep);
+            start += keep;
+            if (start == cr)
+                ++start;
+        }
+        skipped += (end - start) - std::count(start, end, '\r');
     };
     for (;;) {
         if (m_pos == m_len) {
@@ -134,9 +143,6 @@ bool TextFile::readLine(QByteArray &line, qsizetype maxKeep, qsizetype *dropped)
         m_pos += lf - start + 1;
         break;
     }
-    // Every CR is dropped: the one before an LF ends the line with it, any other stands alone.
-    if (line.contains('\r'))
-        line.removeIf([](char c) { return c == '\r'; });
     if (dropped)
         *dropped = skipped;
     return true;

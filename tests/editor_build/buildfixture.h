@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include "platform/linememo.h"
 #include <QTest>
 #include <QThread>
 #include <functional>
@@ -67,7 +67,7 @@ protected:
 
     QString status() const { return window->statusPanel(0)->text(); }
 
-    static QPlainTextEdit *memoOf(QDialog &out) { return out.findChild<QPlainTextEdit *>(QStringLiteral("moOutput")); }
+    static platform::LineMemo *memoOf(QDialog &out) { return out.findChild<platform::LineMemo *>(QStringLiteral("moOutput")); }
 
     // The output window: runs its compile when activated, records what it shows,
     // and is closed with Escape.
@@ -78,12 +78,12 @@ protected:
         // Delivered by the window's own message handling while the compiler runs.
         QMetaObject::invokeMethod(&out, [this, &out] {
             statusWhileCompiling = status();
-            memoWhileCompiling = memoOf(out)->toPlainText();
+            memoWhileCompiling = memoOf(out)->text();
             if (duringCompile)
                 duringCompile(out);
         }, Qt::QueuedConnection);
         QApplication::setActiveWindow(&out);
-        memo = memoOf(out)->toPlainText();
+        memo = memoOf(out)->text();
         openAfterCompile = out.isVisible();
         QTest::keyClick(memoOf(out), Qt::Key_Escape);
         closedByEscape = !out.isVisible();

@@ -55,10 +55,10 @@ TEST_F(CompileTest, OutputWindowLayout)
     EXPECT_TRUE(out.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(out.size(), QSize(616, 355));
     EXPECT_EQ(out.parentWidget(), window.get());
-    QPlainTextEdit *memo = memoOf(out);
+    platform::LineMemo *memo = memoOf(out);
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memo->wrapMode(), QsciScintilla::WrapNone);
     EXPECT_EQ(memo->font().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -136,6 +136,9 @@ TEST_F(TextFileTest, ACappedReadKeepsTheStartAndCountsTheRest)
         {"exactly the cap", "abcde\n", 5, {"abcde"}, {0}},
         {"cut lines", "abcdefg\nxyz\n", 2, {"ab", "xy"}, {5, 1}},
         {"CRs are not counted", "ab\r\rcd\r\nx\n", 2, {"ab", "x"}, {2, 0}},
+        // A capped read keeps what a whole read gives, up to the cap.
+        {"CRs take no room", "\r\r==SERVER==\na\r\rbc\rd\n", 10, {"==SERVER==", "abcd"}, {0, 0}},
+        {"CRs after the cap", "ab\r\r\n", 2, {"ab"}, {0}},
         {"a line across chunks", big(200000, 'q') + "\nz", 3, {"qqq", "z"}, {200000 - 3, 0}},
         {"nothing kept", "abc\n", 0, {""}, {3}},
     };

@@ -7,7 +7,9 @@
 #include "platform/linememo.h"
 #include "tool/logic/pickup.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -114,6 +116,46 @@ TEST_F(Generators, EditsAreCopiedAsTypedAndClearKeepsTheWeapon)
     EXPECT_TRUE(pickupLines().isEmpty());
     click("Button5");
     EXPECT_EQ(pickupLines(), QStringLiteral("AddStaticPickup(342, 15, 1,5, 0.0,  a b );"));
+}
+
+TEST_F(Generators, APastedLineBreakEndsThePasteAndEachPressAddsOneLine)
+{
+    weapon()->setCurrentIndex(5);
+    struct Case {
+        const char *name;
+        QString pasted;
+        int cursor;   // where in "12" the text goes in
+        QString box;
+    };
+    const Case cases[] = {
+        {"LF", QStringLiteral("2495.5\n-1687.25"), 2, QStringLiteral("122495.5")},
+        {"CR LF", QStringLiteral("2495.5\r\n"), 2, QStringLiteral("122495.5")},
+        {"CR", QStringLiteral("2495.5\r-1687.25\r13.5"), 2, QStringLiteral("122495.5")},
+        {"in the middle of the text", QStringLiteral("7\n8"), 1, QStringLiteral("172")},
+        {"a break first keeps nothing of it", QStringLiteral("\n2495.5"), 2, QStringLiteral("12")},
+        {"no break", QStringLiteral("-3"), 0, QStringLiteral("-312")},
+    };
+    int pressed = 0;
+    for (const char *box : {"X_Weapon", "Y_Weapon", "Z_Weapon"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(box) + ": " + c.name);
+            QLineEdit *edit = find<QLineEdit>(box);
+            edit->setText(QStringLiteral("12"));
+            edit->setCursorPosition(c.cursor);
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), c.box);
+            click("Button5");
+            ++pressed;
+            const QStringList lines = pickupLines().split(QLatin1Char('\n'));
+            EXPECT_EQ(lines.size(), pressed);
+            EXPECT_EQ(lines.last(), QStringLiteral("AddStaticPickup(348, 15, %1, %2, %3);")
+                                        .arg(find<QLineEdit>("X_Weapon")->text(), find<QLineEdit>("Y_Weapon")->text(),
+                                             find<QLineEdit>("Z_Weapon")->text()));
+            EXPECT_TRUE(lines.last().contains(c.box));
+            edit->setText(QStringLiteral("0.0"));
+        }
+    }
 }
 
 TEST_F(Generators, ConvertWithoutAMapOnlyAsksForOne)

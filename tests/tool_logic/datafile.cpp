@@ -4,9 +4,7 @@
 #include "platform/core/codepage.h"
 #include "tool/logic/sections.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -17,7 +15,7 @@ namespace {
 
 QString deliveredPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../quillo-tool/") + DataFileName;
+    return QStringLiteral(QUILLO_TOOL_DATA);
 }
 
 // The body of one section, decoded.
@@ -43,13 +41,41 @@ QString idLine(const QStringList &lines, int id)
     return QString();
 }
 
+// The first bracket of `text` that closes nothing or stays open, with strings,
+// character literals and line comments left out; empty when they all pair up.
+// Prose between the code blocks pairs its brackets too.
+QString unpairedBracket(const QString &text)
+{
+    QString open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // A literal ends on its line; a quote in the prose that does not is text.
+            qsizetype end = i + 1;
+            for (; end < text.size() && text[end] != c && text[end] != QLatin1Char('\n'); ++end) {
+                if (text[end] == QLatin1Char('\\'))
+                    ++end;
+            }
+            if (end < text.size() && text[end] == c)
+                i = end;
+        } else if (text.mid(i, 2) == QLatin1String("//")) {
+            while (i < text.size() && text[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (QStringLiteral("({[").contains(c)) {
+            open += c;
+        } else if (const qsizetype closing = QStringLiteral(")}]").indexOf(c); closing >= 0) {
+            if (open.isEmpty() || open.back() != QStringLiteral("({[")[closing])
+                return QStringLiteral("%1 at %2").arg(c).arg(i);
+            open.chop(1);
+        }
+    }
+    return open.isEmpty() ? QString() : QStringLiteral("%1 left open").arg(open);
+}
+
 } // namespace
 
 TEST(DeliveredDataFile, HoldsAllThirteenSections)
 {
-    if (!QFileInfo::exists(deliveredPath()))
-        GTEST_SKIP() << "no data.ttl beside the built program yet";
-
     const char *const tutorials[] = {"==SERVER==", "==PUBLICS==", "==CASES==", "==CMDS==",
                                      "==TDM==", "==MENU==", "==VAR_COMMANDS=="};
     const char *const lists[] = {"==WEAPONS==", "==TRANSPORT==", "==EXPLOSIONS==",
@@ -79,9 +105,6 @@ TEST(DeliveredDataFile, HoldsAllThirteenSections)
 
 TEST(DeliveredDataFile, IdListsMatchTheScriptingDocumentation)
 {
-    if (!QFileInfo::exists(deliveredPath()))
-        GTEST_SKIP() << "no data.ttl beside the built program yet";
-
     // Lines of the ID lists that a scripter copies numbers from.
     const struct {
         const char *marker;
@@ -106,6 +129,12 @@ TEST(DeliveredDataFile, IdListsMatchTheScriptingDocumentation)
         {"==ICONS==", 52, "ограбление", ""},
         {"==TRANSPORT==", 411, "Infernus", ""},
         {"==TRANSPORT==", 611, "Utility Trailer", ""},
+        {"==WEATHER==", 0, "Los Santos", "жар"},              // the heat haze is 11's
+        {"==WEATHER==", 11, "марев", ""},
+        {"==WEATHER==", 17, "Bone County", "марев"},
+        {"==EXPLOSIONS==", 1, "поджигает", ""},
+        {"==EXPLOSIONS==", 4, "без звука", "необычный"},
+        {"==ICONS==", 56, "Light", "прожектор"},
     };
     for (const auto &c : lines) {
         SCOPED_TRACE(std::string(c.marker) + " " + std::to_string(c.id));
@@ -130,6 +159,14 @@ TEST(DeliveredDataFile, IdListsMatchTheScriptingDocumentation)
         {"==MENU==", "#include", ""},
         {"==CASES==", "Также", "Так же"},
         {"==SERVER==", "main()", "не копировать .amx вручную"},
+        // GetTickCount is the machine's uptime and wraps: the cool-down compares a difference.
+        {"==VAR_COMMANDS==", "24 дня", "с запуска сервера"},
+        {"==VAR_COMMANDS==", "left > 0 && left <= 60000", "now < PlayerInfo[playerid][pNextHeal]"},
+        {"==TRANSPORT==", "Поезда (537, 538) создаются только", "и трамвай (449)"},
+        {"==EXPLOSIONS==", "Урон наносят все типы, кроме 13", "кроме 1 и 13"},
+        // Players still choosing a class are in no team yet.
+        {"==TDM==", "&& gSpawned[i] &&", ""},
+        {"==TDM==", "gSpawned[playerid] = true", ""},
     };
     for (const auto &c : sections) {
         SCOPED_TRACE(c.marker);
@@ -143,4 +180,35 @@ TEST(DeliveredDataFile, IdListsMatchTheScriptingDocumentation)
     const QStringList vehicles = sectionLines("==TRANSPORT==");
     for (int model = 400; model <= 611; ++model)
         EXPECT_FALSE(idLine(vehicles, model).isEmpty()) << model;
+}
+
+TEST(DeliveredDataFile, CarCommandRefusesTrainsCarriagesAndTrailers)
+{
+    // Every train, carriage and trailer of the vehicle list, by its line there.
+    const QRegularExpression towed(QStringLiteral("^(\\d{3}) +- .*(Trailer|поезд)"));
+    QStringList models;
+    for (const QString &line : sectionLines("==TRANSPORT=="))
+        if (const QRegularExpressionMatch m = towed.match(line); m.hasMatch())
+            models << m.captured(1);
+    EXPECT_GE(models.size(), 14);
+    const QStringList commands = sectionLines("==CMDS==");
+    const auto refusal = std::find_if(commands.begin(), commands.end(), [](const QString &line) {
+        return line.trimmed().startsWith(QStringLiteral("case 537, 538"));
+    });
+    ASSERT_NE(refusal, commands.end());
+    const QStringList refused = refusal->trimmed().mid(5).chopped(1).split(QStringLiteral(", "));
+    for (const QString &model : models)
+        EXPECT_TRUE(refused.contains(model)) << model.toStdString();
+    EXPECT_TRUE(std::any_of(refusal, commands.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("SendClientMessage"));
+    }));
+}
+
+TEST(DeliveredDataFile, TutorialCodeHasPairedBrackets)
+{
+    for (const char *marker : {"==SERVER==", "==PUBLICS==", "==CASES==", "==CMDS==", "==TDM==", "==MENU==",
+                               "==VAR_COMMANDS=="}) {
+        SCOPED_TRACE(marker);
+        EXPECT_EQ(unpairedBracket(sectionLines(marker).join(QLatin1Char('\n'))).toStdString(), "");
+    }
 }

@@ -221,12 +221,15 @@ TEST(DisplayUtf8, KeepsUtf8AndReadsOtherBytesAsWindows1251)
 
 TEST(Pickup, TableMapsListIndexesToModelIds)
 {
-    ASSERT_EQ(PickupModelTable.size(), 26u);
-    struct Case { int index; int model; };
-    const Case cases[] = {{0, 342}, {2, 344}, {3, 346}, {9, 352}, {10, 372}, {11, 353}, {20, 363},
-                          {21, 365}, {25, 370}, {-1, 99}, {26, 99}};
-    for (const Case &c : cases)
-        EXPECT_EQ(pickupModelFor(c.index, 99), c.model) << c.index;
+    // The game's pickup models of the 26 items, in list order.
+    const int models[] = {342, 343, 344, 346, 347, 348, 349, 350, 351, 352, 372, 353, 355,
+                          356, 357, 358, 359, 360, 361, 362, 363, 365, 366, 367, 368, 370};
+    ASSERT_EQ(PickupModelTable.size(), std::size(models));
+    for (int index = 0; index < int(std::size(models)); ++index)
+        EXPECT_EQ(pickupModelFor(index, 99), models[index]) << index;
+    // Outside the list the model chosen before stays.
+    EXPECT_EQ(pickupModelFor(-1, 99), 99);
+    EXPECT_EQ(pickupModelFor(26, 99), 99);
     EXPECT_STREQ(PickupModelTable[10].text, "Tec 9");
     EXPECT_STREQ(PickupModelTable[17].text, "Ракетная установка с самонаведением");
 }

@@ -37,6 +37,16 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// RunCaptured with what it kept as one text, for outputs that keep everything.
+bool run(const QStringList &command, const QString &workDir, QByteArray &out, qsizetype &omitted)
+{
+    platform::HeadTailLimiter kept;
+    const bool started = platform::RunCaptured(command, workDir, kept);
+    out = kept.head() + kept.tail();
+    omitted = kept.omitted();
+    return started;
+}
+
 TEST_F(RunCapturedTest, CapturesBothStreamsAsTheyArrive)
 {
     // 510 bytes written at once: the reads see two full chunks, the first with a zero byte.
@@ -68,7 +78,7 @@ TEST_F(RunCapturedTest, CapturesBothStreamsAsTheyArrive)
         SCOPED_TRACE(c.name);
         QByteArray out = "stale";
         qsizetype omitted = -1;
-        EXPECT_TRUE(platform::RunCaptured({program(c.body)}, m_dir.path(), out, omitted));
+        EXPECT_TRUE(run({program(c.body)}, m_dir.path(), out, omitted));
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(omitted, 0);
     }
@@ -83,7 +93,7 @@ TEST_F(RunCapturedTest, PassesEachArgumentWholeAndRunsInTheFolder)
                            QStringLiteral("-leading"), QString()};
     QByteArray out;
     qsizetype omitted = 0;
-    ASSERT_TRUE(platform::RunCaptured(QStringList{prog} + args, path(QStringLiteral("work dir")), out, omitted));
+    ASSERT_TRUE(run(QStringList{prog} + args, path(QStringLiteral("work dir")), out, omitted));
     QByteArray expected;
     for (const QString &a : args)
         expected += '[' + a.toUtf8() + "]\n";
@@ -92,33 +102,38 @@ TEST_F(RunCapturedTest, PassesEachArgumentWholeAndRunsInTheFolder)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("work dir/pwned"))));
 }
 
-TEST_F(RunCapturedTest, HoldsWhatTheMemoShowsAndDrainsTheRest)
+TEST_F(RunCapturedTest, HoldsTheFirstAndLastLinesAndDrainsTheRest)
 {
-    // Limits of 1000 bytes and lines of 100: what is kept, what is counted.
+    // Ten lines or 1000 bytes at each end, lines of 100: what is kept, what is counted.
+    const platform::OutputLimits limits{1000, 10, 1000, 10, 100};
     struct Case {
         const char *name;
         QByteArray body;
-        QByteArray expected;
+        QByteArray head, tail;
         qsizetype omitted;
     };
     const QByteArray bigLine = "head -c 5000000 /dev/zero | tr '\\0' x";
     const Case cases[] = {
         {"a long line loses its end, the next line stays", bigLine + "; printf '\\nerror 017\\n'",
-         QByteArray(100, 'x') + "\nerror 017\n", 5000000 - 100},
-        {"many lines stop at the whole", "i=0; while [ $i -lt 300 ]; do echo 12345678; i=$((i+1)); done",
-         QByteArray("12345678\n").repeated(111) + '1', 300 * 9 - 1000},
-        {"what a zero byte drops is not counted", "printf 'ab\\000cd\\n'", "ab", 0},
+         QByteArray(100, 'x') + "\n", "error 017\n", 5000000 - 100},
+        {"many lines keep their start and their end", "i=0; while [ $i -lt 300 ]; do echo \"line $i\"; i=$((i+1)); done",
+         "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\n",
+         "line 290\nline 291\nline 292\nline 293\nline 294\nline 295\nline 296\nline 297\nline 298\nline 299\n",
+         90 * 8 + 190 * 9},
+        {"millions of empty lines are counted", "head -c 5000000 /dev/zero | tr '\\0' '\\n'",
+         QByteArray(10, '\n'), QByteArray(10, '\n'), 5000000 - 20},
+        {"what a zero byte drops is not counted", "printf 'ab\\000cd\\n'", "ab", "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The marker is written after the output: the program was never left blocked on a full pipe.
         const QString done = path(QStringLiteral("done"));
         QFile::remove(done);
-        QByteArray out;
-        qsizetype omitted = -1;
-        ASSERT_TRUE(platform::RunCaptured({program(c.body + "\n: > done")}, m_dir.path(), out, omitted, 1000, 100));
-        EXPECT_EQ(out, c.expected);
-        EXPECT_EQ(omitted, c.omitted);
+        platform::HeadTailLimiter kept;
+        ASSERT_TRUE(platform::RunCaptured({program(c.body + "\n: > done")}, m_dir.path(), kept, limits));
+        EXPECT_EQ(kept.head(), c.head);
+        EXPECT_EQ(kept.tail(), c.tail);
+        EXPECT_EQ(kept.omitted(), c.omitted);
         EXPECT_TRUE(QFile::exists(done));
     }
 }
@@ -137,7 +152,7 @@ TEST_F(RunCapturedTest, ChildGetsOnlyTheStandardDescriptors)
         "readlink /proc/$$/fd/0\n");
     QByteArray out;
     qsizetype omitted = 0;
-    const bool started = platform::RunCaptured({prog}, m_dir.path(), out, omitted);
+    const bool started = run({prog}, m_dir.path(), out, omitted);
     ::close(57);
     ::close(stray);
     ASSERT_TRUE(started);
@@ -165,7 +180,7 @@ TEST_F(RunCapturedTest, ReportsAProgramThatCannotStart)
         SCOPED_TRACE(c.name);
         QByteArray out = "stale";
         qsizetype omitted = -1;
-        EXPECT_FALSE(platform::RunCaptured({c.program}, c.workDir, out, omitted));
+        EXPECT_FALSE(run({c.program}, c.workDir, out, omitted));
         EXPECT_TRUE(out.isEmpty());
         EXPECT_EQ(omitted, 0);
     }
