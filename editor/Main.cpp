@@ -227,7 +227,12 @@ void TfmMain::FormCreate()
     if (stored.windowMax)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    MakeAssoc(ui->miAssoc->isChecked());
+    try {
+        MakeAssoc(ui->miAssoc->isChecked());
+    } catch (const settings::Unwritable &) {
+        // Settings that no place can hold are said once; the editor still starts.
+        platform::showFailure(std::current_exception());
+    }
     SetStatus(QStringLiteral("Quillo is ready."));
     ListStatusTexts = new nativescan::TextList;
     scanIncludes();

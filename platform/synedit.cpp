@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/regularfile.h"
 #include "core/scriptbytes.h"
+#include "editor/settings.h"
 
 #include <QHashFunctions>
 #include <QKeyEvent>
@@ -33,8 +34,8 @@ const QColor clNavy(0x00, 0x00, 0x80);
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
 {
-    m_font = QFont(QStringLiteral("Courier New"));
-    m_font.setPointSize(10);
+    m_font = QFont(settings::FontName.def);
+    m_font.setPointSize(settings::FontSize.def);
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
 

@@ -391,27 +391,29 @@ bool TIniFile::readBool(const QString &section, const QString &key, bool def) co
 
 void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const Error refused(QStringLiteral("Unable to write to ") + m_path);
+    const auto refused = [this](const QString &reason) {
+        return Error(QStringLiteral("Unable to write to ") + m_path + QStringLiteral(": ") + reason);
+    };
 
     // The old content is needed whole and fresh: a file that exists but cannot
     // be read is refused rather than replaced by one that lost its other keys.
     QByteArray old;
+    QString reason;
     struct stat st {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
-        QString reason;
         std::optional<QByteArray> data = readRegularFile(m_path, &reason);
         if (!data)
-            throw refused;
+            throw refused(reason);
         old = std::move(*data);
     } else if (errno != ENOENT) {
-        throw refused;
+        throw refused(QString::fromLocal8Bit(std::strerror(errno)));
     }
     QByteArray data = withValue(std::move(old), oneLine(section), oneLine(key), oneLine(value));
-    QString reason;
     if (!saveWholeFile(m_path, data, &reason))
-        throw refused;
+        throw refused(reason);
     m_cache = std::make_unique<Cache>(Cache{Profile(std::move(data))});
 }
+
 void TIniFile::writeInteger(const QString &section, const QString &key, int value)
 {
     writeString(section, key, QString::number(value));

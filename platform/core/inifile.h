@@ -31,7 +31,7 @@ public:
     // Creates the file, section or key when missing. Each write reads the file
     // afresh and reaches the disk before it returns, whole or not at all
     // (platform::saveWholeFile); a refused write raises
-    // platform::Error("Unable to write to <path>") and leaves the file as it was.
+    // platform::Error("Unable to write to <path>: <reason>") and leaves the file as it was.
     // A value reads back as the text written, in whatever encoding the file has.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);

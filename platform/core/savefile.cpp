@@ -146,6 +146,76 @@ int writeInPlace(const QByteArray &target, const QByteArray &data)
 
 } // namespace
 
+namespace {
+
+// What a save of `path` would meet, found without touching it: the file the
+// links lead to, whether it exists (with its status), or the system's reason
+// for refusing it.
+struct Target {
+    QByteArray bytes;
+    QString name;
+    bool exists = false;
+    struct stat status {};
+    QString refusal;
+};
+
+Target examine(const QString &path)
+{
+    Target t;
+    t.bytes = QFile::encodeName(path);
+    if (const int error = resolveLinks(t.bytes)) {
+        t.refusal = systemReason(error);
+        return t;
+    }
+    // Qt would follow a link whose target's name is not text to some other
+    // path and create a file there.
+    t.name = QFile::decodeName(t.bytes);
+    if (QFile::encodeName(t.name) != t.bytes) {
+        t.refusal = systemReason(EILSEQ);
+        return t;
+    }
+    t.exists = ::stat(t.bytes.constData(), &t.status) == 0;
+    if (!t.exists) {
+        if (errno != ENOENT)
+            t.refusal = systemReason(errno);
+        return t;
+    }
+    if (S_ISDIR(t.status.st_mode))
+        t.refusal = systemReason(EISDIR);
+    else if (!S_ISREG(t.status.st_mode))
+        t.refusal = notRegularReason();
+    // Replacing a file by renaming needs no right to the file itself; the
+    // file's own rights decide, for root too (who passes access()).
+    else if (::access(t.bytes.constData(), W_OK) != 0)
+        t.refusal = systemReason(errno);
+    else if ((t.status.st_mode & 0222) == 0)
+        t.refusal = systemReason(EACCES);
+    return t;
+}
+
+QByteArray folderOf(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash > 0 ? file.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
+}
+
+} // namespace
+
+bool canSaveWholeFile(const QString &path, QString *reason)
+{
+    const Target target = examine(path);
+    if (!target.refusal.isEmpty()) {
+        *reason = target.refusal;
+        return false;
+    }
+    // An existing file can be written in place where the folder is locked.
+    if (!target.exists && ::access(folderOf(target.bytes).constData(), W_OK | X_OK) != 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    return true;
+}
+
 bool saveWholeFile(const QString &path, const QByteArray &data, QString *reason)
 {
     const auto fail = [&](const QString &why) {
@@ -153,31 +223,13 @@ bool saveWholeFile(const QString &path, const QByteArray &data, QString *reason)
         return false;
     };
 
-    QByteArray target = QFile::encodeName(path);
-    if (const int error = resolveLinks(target))
-        return fail(systemReason(error));
-    // Qt would follow a link whose target's name is not text to some other
-    // path and create a file there.
-    const QString name = QFile::decodeName(target);
-    if (QFile::encodeName(name) != target)
-        return fail(systemReason(EILSEQ));
-
-    struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(systemReason(errno));
-    if (exists) {
-        if (S_ISDIR(old.st_mode))
-            return fail(systemReason(EISDIR));
-        if (!S_ISREG(old.st_mode))
-            return fail(notRegularReason());
-        // Replacing a file by renaming needs no right to the file itself; the
-        // file's own rights decide, for root too (who passes access()).
-        if (::access(target.constData(), W_OK) != 0)
-            return fail(systemReason(errno));
-        if ((old.st_mode & 0222) == 0)
-            return fail(systemReason(EACCES));
-    }
+    const Target examined = examine(path);
+    if (!examined.refusal.isEmpty())
+        return fail(examined.refusal);
+    const QByteArray &target = examined.bytes;
+    const QString &name = examined.name;
+    const bool exists = examined.exists;
+    const struct stat &old = examined.status;
 
     const FileSizeSignalIgnored ignored;
     QSaveFile file(name);
@@ -203,9 +255,7 @@ bool saveWholeFile(const QString &path, const QByteArray &data, QString *reason)
         return fail(file.errorString());
 
     // Makes the rename itself durable where the folder can be synced.
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

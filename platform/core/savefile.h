@@ -19,4 +19,8 @@ namespace platform {
 // large", ...) in `reason`, the old file as it was.
 bool saveWholeFile(const QString &path, const QByteArray &data, QString *reason);
 
+// Whether saveWholeFile would be let write `path` now, found without touching
+// it; false with the system's reason in `reason`.
+bool canSaveWholeFile(const QString &path, QString *reason);
+
 } // namespace platform

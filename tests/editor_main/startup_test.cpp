@@ -144,12 +144,11 @@ TEST_F(StartupTest, CloseQuestionWhenModified)
 TEST_F(StartupTest, UnwritableSettingsAtCloseReportedOnceAndStillCloses)
 {
     TfmMain &w = start();
-    QFile::remove(settingsPath());
-    QDir().mkpath(settingsPath());   // a folder in the way refuses every write, even for root
+    const QString refusal = refuseSettings();
     dialogs.messages.clear();
     EXPECT_TRUE(w.close());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Unable to write to ") + settingsPath());
+    EXPECT_EQ(dialogs.messages[0].text, refusal);
     EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::Error);
 }
 

@@ -288,7 +288,7 @@ TEST_F(IniFileTest, SettingsThatAreNoRegularFileGiveDefaults)
             ini.writeInteger(S, K, 1);
             ADD_FAILURE() << "the write was not refused";
         } catch (const platform::Error &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target + QStringLiteral(": not a regular file"));
         }
     }
     EXPECT_TRUE(QFileInfo(path()).isSymLink() == false && !QFileInfo(path()).isFile());
@@ -320,18 +320,21 @@ TEST_F(IniFileTest, RefusedWriteRaisesTheErrorAndChangesNothing)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
     put("plain", QStringLiteral("plain"));
 
-    QStringList refused = {path(QStringLiteral("folder.ini")), path(QStringLiteral("plain/settings.ini"))};
+    QList<std::pair<QString, QString>> refused = {
+        {path(QStringLiteral("folder.ini")), QStringLiteral("Is a directory")},
+        {path(QStringLiteral("plain/settings.ini")), QStringLiteral("Not a directory")},
+    };
     if (access(readOnly.constData(), W_OK) != 0)
-        refused.prepend(path(QStringLiteral("readonly.ini")));
+        refused.prepend({path(QStringLiteral("readonly.ini")), QStringLiteral("Permission denied")});
     const QStringList entries = folderEntries();
-    for (const QString &target : refused) {
+    for (const auto &[target, reason] : refused) {
         SCOPED_TRACE(target.toStdString());
         TIniFile ini(target);
         try {
             ini.writeString(S, K, QStringLiteral("2"));
             ADD_FAILURE() << "the write was not refused";
         } catch (const platform::Error &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target + QStringLiteral(": ") + reason);
         }
     }
     EXPECT_EQ(get(QStringLiteral("readonly.ini")), QByteArray("[Sec]\nKey=1\n"));
