@@ -239,7 +239,9 @@ void TfmMain::FormCreate()
 
     const QStringList args = platform::commandLineArguments();
     const QString path = args.isEmpty() ? QString() : args.constFirst();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    // Anything there but a folder is a load, so a FIFO or device gets the load's message.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.exists() && !file.isDir()) {
         // A file that cannot be read leaves the editor with no file open.
         ui->moCode->loadFromFile(path);
         SetCurrentFile(path);

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 namespace {
 
 class StartupTest : public EditorFixture {
@@ -182,6 +184,19 @@ TEST_F(StartupTest, CommandLineThatIsNoFileIsIgnored)
         EXPECT_TRUE(dialogs.messages.empty());
         window.reset();
     }
+}
+
+TEST_F(StartupTest, CommandLineFifoShowsTheLoadsMessage)
+{
+    const QString fifo = root() + QStringLiteral("/pipe.pwn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    platform::setCommandLineOverride({fifo});
+    TfmMain &w = start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Cannot open file \"") + fifo + QStringLiteral("\". not a regular file"));
+    EXPECT_TRUE(CurrentFile.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillo"));
+    EXPECT_FALSE(ui()->moCode->isEnabled());
 }
 
 TEST_F(StartupTest, StatusPanels)
