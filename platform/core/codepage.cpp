@@ -185,8 +185,9 @@ QString decodeText(QByteArrayView bytes)
 
 QString decodeMixed(QByteArrayView bytes)
 {
+    // A byte-order mark is kept wherever it stands, so every byte shows.
     if (isUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return decodeUtf8KeepingBom(bytes);
     const CodePage &page = systemCodePage();
     QString text;
     text.reserve(bytes.size());
@@ -204,7 +205,7 @@ QString decodeMixed(QByteArrayView bytes)
         const int length = utf8LeadLength(p[i]);
         const QByteArrayView sequence(p + i, qMin(qsizetype(length), size - i));
         if (length && sequence.size() == length && isUtf8(sequence)) {
-            text.append(QString::fromUtf8(sequence));
+            text.append(decodeUtf8KeepingBom(sequence));
             i += length;
         } else {
             text.append(QChar(page.toUnicode(p[i])));
