@@ -27,7 +27,7 @@ Place place()
     if (platform::canSaveWholeFile(beside, &refusal))
         return {beside, beside, QString()};
     const QString own = userCopy();
-    if (QFileInfo::exists(own))
+    if (QFileInfo(own).isFile())
         return {own, own, refusal};
     // The user's copy starts from the program folder's settings; where it
     // cannot be made, they are still read from there.

@@ -144,18 +144,24 @@ TEST_F(SettingsTest, UserCopyTakesOverWhereTheProgramFolderRefuses)
     ::chmod(QFile::encodeName(exeDir).constData(), 0755);
 }
 
-// Where neither place takes a write, start-up says so once and goes on.
+// Where neither place takes a write, start-up says so once and goes on, with
+// the program folder's settings still read.
 TEST_F(SettingsTest, NeitherPlaceWritableIsSaidOnceAndStartUpGoesOn)
 {
     const QString script = writeFile(QStringLiteral("scripts/race.pwn"), "main()\n");
     writeFile(QStringLiteral("program/include/a.inc"), "native SetTimer(name[], interval);\n");
-    const QString refusal = refuseSettings();
+    const QString beside = writeFile(QStringLiteral("program/settings.ini"), "[Display]\nFont_Size=13\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0444), 0);
+    ASSERT_TRUE(QDir().mkpath(userSettings()));
     platform::setCommandLineOverride({script});
     TfmMain &w = start();
-    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{refusal});
+    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ") + beside
+                                                           + QStringLiteral(": Permission denied\nUnable to write to ")
+                                                           + userSettings() + QStringLiteral(": Is a directory")});
     EXPECT_EQ(CurrentFile, script);
     EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("Quillo is ready."));
     EXPECT_GT(ui()->lbFunctions->count(), 0);
+    EXPECT_EQ(ui()->moCode->editorFont().pointSize(), 13);
 }
 
 } // namespace
