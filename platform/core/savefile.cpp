@@ -144,10 +144,6 @@ int writeInPlace(const QByteArray &target, const QByteArray &data)
     return error;
 }
 
-} // namespace
-
-namespace {
-
 // What a save of `path` would meet, found without touching it: the file the
 // links lead to, whether it exists (with its status), or the system's reason
 // for refusing it.
