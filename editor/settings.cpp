@@ -38,7 +38,7 @@ Place place()
     return {made ? own : beside, own, refusal};
 }
 
-// The settings file through the keys above; one per reader or writer, never kept.
+// The settings file through the keys of settings.h; one per reader or writer, never kept.
 class File {
 public:
     File()
