@@ -205,7 +205,11 @@ QString decodeMixed(QByteArrayView bytes)
         const int length = utf8LeadLength(p[i]);
         const QByteArrayView sequence(p + i, qMin(qsizetype(length), size - i));
         if (length && sequence.size() == length && isUtf8(sequence)) {
-            text.append(decodeUtf8KeepingBom(sequence));
+            // fromUtf8 would drop a byte-order mark that starts the sequence.
+            if (sequence == QByteArrayView("\xEF\xBB\xBF"))
+                text.append(QChar(0xFEFF));
+            else
+                text.append(QString::fromUtf8(sequence));
             i += length;
         } else {
             text.append(QChar(page.toUnicode(p[i])));
