@@ -185,9 +185,14 @@ QString decodeText(QByteArrayView bytes)
 
 QString decodeMixed(QByteArrayView bytes)
 {
-    // A byte-order mark is kept wherever it stands, so every byte shows.
-    if (isUtf8(bytes))
-        return decodeUtf8KeepingBom(bytes);
+    // A byte-order mark is kept wherever it stands, so every byte shows;
+    // fromUtf8 drops only one that starts its input.
+    static const QByteArrayView bom("\xEF\xBB\xBF");
+    if (isUtf8(bytes)) {
+        if (bytes.startsWith(bom))
+            return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(bom.size()));
+        return QString::fromUtf8(bytes);
+    }
     const CodePage &page = systemCodePage();
     QString text;
     text.reserve(bytes.size());
@@ -205,8 +210,7 @@ QString decodeMixed(QByteArrayView bytes)
         const int length = utf8LeadLength(p[i]);
         const QByteArrayView sequence(p + i, qMin(qsizetype(length), size - i));
         if (length && sequence.size() == length && isUtf8(sequence)) {
-            // fromUtf8 would drop a byte-order mark that starts the sequence.
-            if (sequence == QByteArrayView("\xEF\xBB\xBF"))
+            if (sequence == bom)
                 text.append(QChar(0xFEFF));
             else
                 text.append(QString::fromUtf8(sequence));
