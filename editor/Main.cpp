@@ -227,14 +227,21 @@ void TfmMain::FormCreate()
     if (stored.windowMax)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    MakeAssoc(ui->miAssoc->isChecked());
+    try {
+        MakeAssoc(ui->miAssoc->isChecked());
+    } catch (const settings::Unwritable &) {
+        // Settings that no place can hold are said once; the editor still starts.
+        platform::showFailure(std::current_exception());
+    }
     SetStatus(QStringLiteral("Quillo is ready."));
     ListStatusTexts = new nativescan::TextList;
     scanIncludes();
 
     const QStringList args = platform::commandLineArguments();
     const QString path = args.isEmpty() ? QString() : args.constFirst();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    // Anything there but a folder is a load, so a FIFO or device gets the load's message.
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.exists() && !file.isDir()) {
         // A file that cannot be read leaves the editor with no file open.
         ui->moCode->loadFromFile(path);
         SetCurrentFile(path);

@@ -77,6 +77,9 @@ public:
     void miCompileClick();
     void miCompileRunClick();
     void miRunOptionsClick();
+    // Compile/Run's last step: the compiled file into RunCopyDir, then RunExeFile
+    // started; a failure is shown, and a failed copy starts nothing.
+    void copyAndStart(const QString &compiled);
 
     // Search and replace.
     void actSearchExecute();

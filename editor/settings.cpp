@@ -2,76 +2,121 @@
 
 #include "platform/core/exedir.h"
 #include "platform/core/inifile.h"
+#include "platform/core/regularfile.h"
+#include "platform/core/savefile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace settings {
 
 namespace {
 
-struct Key {
-    QLatin1String section;
-    QLatin1String name;
+// Where one reader or writer goes: the file it reads, the file it writes, and
+// why the program folder's file was passed over ("" when it was not).
+struct Place {
+    QString read;
+    QString write;
+    QString besideRefusal;
 };
 
-const QLatin1String RunOpts("RunOpts");
-const QLatin1String Display("Display");
-const QLatin1String General("General");
+Place place()
+{
+    const QString beside = besideProgram();
+    QString refusal;
+    if (platform::canSaveWholeFile(beside, &refusal))
+        return {beside, beside, QString()};
+    const QString own = userCopy();
+    if (QFileInfo(own).isFile())
+        return {own, own, refusal};
+    // The user's copy starts from the program folder's settings; where it
+    // cannot be made, they are still read from there.
+    QString reason;
+    const std::optional<QByteArray> seed = platform::readRegularFile(beside, &reason);
+    const bool made = QDir().mkpath(QFileInfo(own).absolutePath())
+                      && platform::saveWholeFile(own, seed.value_or(QByteArray()), &reason);
+    return {made ? own : beside, own, refusal};
+}
 
-const Key CopyDir{RunOpts, QLatin1String("CopyDir")};
-const Key ExeFile{RunOpts, QLatin1String("ExeFile")};
-const Key Params{RunOpts, QLatin1String("Params")};
-const Key FontName{Display, QLatin1String("Font_Name")};
-const Key FontSize{Display, QLatin1String("Font_Size")};
-const Key FileAssoc{General, QLatin1String("FileAssoc")};
-const Key ShowFuncList{Display, QLatin1String("ShowFuncList")};
-const Key WindowX{Display, QLatin1String("WindowX")};
-const Key WindowY{Display, QLatin1String("WindowY")};
-const Key WindowW{Display, QLatin1String("WindowW")};
-const Key WindowH{Display, QLatin1String("WindowH")};
-const Key Splitter{Display, QLatin1String("Splitter")};
-const Key WindowMax{Display, QLatin1String("WindowMax")};
-
-// The settings file through the keys above; one per reader or writer, never kept.
+// The settings file through the keys of settings.h; one per reader or writer, never kept.
 class File {
 public:
-    File() : m_ini(path()) {}
+    File()
+        : m_place(place())
+        , m_reader(m_place.read)
+        , m_writer(m_place.write)
+    {
+    }
 
-    QString read(const Key &k, const QString &def) const { return m_ini.readString(k.section, k.name, def); }
-    int read(const Key &k, int def) const { return m_ini.readInteger(k.section, k.name, def); }
-    bool read(const Key &k, bool def) const { return m_ini.readBool(k.section, k.name, def); }
+    QString read(const Preference<QString> &p) const { return m_reader.readString(p.section, p.key, p.def); }
+    int read(const Preference<int> &p) const { return read(p, p.def); }
+    int read(const Preference<int> &p, int def) const { return m_reader.readInteger(p.section, p.key, def); }
+    bool read(const Preference<bool> &p) const { return m_reader.readBool(p.section, p.key, p.def); }
 
-    void write(const Key &k, const QString &value) { m_ini.writeString(k.section, k.name, value); }
-    void write(const Key &k, int value) { m_ini.writeInteger(k.section, k.name, value); }
-    void write(const Key &k, bool value) { m_ini.writeBool(k.section, k.name, value); }
-    void flush() { m_ini.updateFile(); }
+    void write(const Preference<QString> &p, const QString &value)
+    {
+        guard([&] { m_writer.writeString(p.section, p.key, value); });
+    }
+    void write(const Preference<int> &p, int value) { guard([&] { m_writer.writeInteger(p.section, p.key, value); }); }
+    void write(const Preference<bool> &p, bool value) { guard([&] { m_writer.writeBool(p.section, p.key, value); }); }
+    void flush() { m_writer.updateFile(); }
 
 private:
-    platform::TIniFile m_ini;
+    template <typename F>
+    void guard(F write)
+    {
+        try {
+            write();
+        } catch (const platform::Error &e) {
+            if (m_place.besideRefusal.isEmpty())
+                throw Unwritable(e.message());
+            throw Unwritable(QStringLiteral("Unable to write to ") + besideProgram() + QStringLiteral(": ")
+                             + m_place.besideRefusal + QLatin1Char('\n') + e.message());
+        }
+    }
+
+    Place m_place;
+    platform::TIniFile m_reader;
+    platform::TIniFile m_writer;
 };
 
 } // namespace
 
-QString path()
+QString besideProgram()
 {
     return platform::exeDir() + QStringLiteral("settings.ini");
+}
+
+QString userCopy()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/quillo/settings.ini");
+}
+
+QString path()
+{
+    return place().write;
 }
 
 Startup read(const WindowBounds &designed)
 {
     const File file;
     Startup s;
-    s.run.copyDir = file.read(CopyDir, QString());
-    s.run.exeFile = file.read(ExeFile, QString());
-    s.run.params = file.read(Params, QString());
-    s.fontName = file.read(FontName, QStringLiteral("Courier New"));
-    s.fontSize = file.read(FontSize, 10);
-    s.fileAssoc = file.read(FileAssoc, true);
-    s.showFunctionList = file.read(ShowFuncList, true);
+    s.run.copyDir = file.read(CopyDir);
+    s.run.exeFile = file.read(ExeFile);
+    s.run.params = file.read(Params);
+    s.fontName = file.read(FontName);
+    s.fontSize = file.read(FontSize);
+    s.fileAssoc = file.read(FileAssoc);
+    s.showFunctionList = file.read(ShowFuncList);
     s.window.x = file.read(WindowX, designed.x);
     s.window.y = file.read(WindowY, designed.y);
     s.window.clientWidth = file.read(WindowW, designed.clientWidth);
     s.window.clientHeight = file.read(WindowH, designed.clientHeight);
     s.window.splitter = file.read(Splitter, designed.splitter);
-    s.windowMax = file.read(WindowMax, false);
+    s.windowMax = file.read(WindowMax);
     return s;
 }
 

@@ -1,12 +1,12 @@
 #include "unitOutput.h"
 #include "ui_unitOutput.h"
 
+#include "editor/Main.h"
 #include "editor/shared.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
 #include "platform/core/process.h"
 #include "platform/errorhandler.h"
-#include "platform/shellopen.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -51,22 +51,6 @@ QByteArray displayText(const platform::HeadTailLimiter &kept)
         }
     }
     return text;
-}
-
-// Copies over an existing file; copying a file onto itself fails and leaves it alone.
-void copyReplacing(const QString &from, const QString &to)
-{
-    const QString source = QFileInfo(from).canonicalFilePath();
-    if (source.isEmpty() || source == QFileInfo(to).canonicalFilePath())
-        return;
-    QFile::remove(to);
-    QFile::copy(from, to);
-}
-
-void copyAndStart(const QString &compiled)
-{
-    copyReplacing(compiled, RunCopyDir + platform::namePart(compiled));
-    platform::shellOpen(RunExeFile, RunParams, folderPart(RunExeFile));
 }
 
 } // namespace
@@ -117,7 +101,7 @@ void TfmOutput::FormActivate()
         SetStatus(QStringLiteral("File '") + scriptName + QStringLiteral("' has been compiled to '")
                   + platform::namePart(compiled) + QStringLiteral("'."));
         if (RunAfterCompile)
-            copyAndStart(compiled);
+            fmMain->copyAndStart(compiled);
     } else {
         SetStatus(QStringLiteral("Unable to compile '") + scriptName + QStringLiteral("'."));
     }

@@ -1,18 +1,20 @@
 // settings.ini: any file reads without a fault, and a value written reads back
-// as the text written while every other key keeps its value.
+// as the text written while every other key of the file keeps its value.
 #include "platform/core/codepage.h"
 #include "platform/core/inifile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // A name or value the fuzzer chose, made writable: names hold none of the
-// syntax characters, values no blanks or quotes at their ends.
+// syntax characters, and nothing has blanks at its ends (the reader trims them).
 QString pick(const QByteArray &raw, bool name)
 {
     QString text = platform::decodeText(raw);
@@ -22,11 +24,55 @@ QString pick(const QByteArray &raw, bool name)
         for (const QChar c : {QLatin1Char('['), QLatin1Char(']'), QLatin1Char('='), QLatin1Char(';')})
             text.remove(c);
     }
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' || text.front() == u'"' || text.front() == u'\''))
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
         text.remove(0, 1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'"' || text.back() == u'\''))
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
         text.chop(1);
     return text;
+}
+
+QByteArray trimmedBlanks(QByteArray s)
+{
+    while (!s.isEmpty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove(0, 1);
+    while (!s.isEmpty() && (s.back() == ' ' || s.back() == '\t'))
+        s.chop(1);
+    return s;
+}
+
+// Every section and key name of the file, read by the format's rules
+// independently of the reader: lines end at CR LF, LF or CR; a section line
+// starts with "[" and its name ends at the first "]"; a key line is anything
+// else with "=" that is not a ";" comment. Names in the file's encoding.
+QList<std::pair<QString, QString>> namesIn(const QByteArray &file)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = file.startsWith(bom) ? file.mid(bom.size()) : file;
+    const bool utf8 = platform::isUtf8(body);
+    const auto decode = [&](const QByteArray &b) {
+        return utf8 ? QString::fromUtf8(b) : platform::systemCodePage().decode(b);
+    };
+    QByteArray text = body;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    QList<std::pair<QString, QString>> names;
+    QString section;
+    bool inSection = false;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = trimmedBlanks(raw);
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            if (close > 0) {
+                section = decode(trimmedBlanks(line.mid(1, close - 1)));
+                inSection = true;
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (inSection && eq >= 0 && !line.startsWith(';'))
+            names.append({section, decode(trimmedBlanks(line.left(eq)))});
+    }
+    return names;
 }
 
 } // namespace
@@ -55,14 +101,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file) != file.size())
             std::abort();
     }
-    const QString other = QStringLiteral("Other");
-    const QString before = platform::TIniFile(path).readString(section, other, QStringLiteral("<none>"));
-    platform::TIniFile ini(path);
-    ini.writeString(section, key, value);
-    if (platform::TIniFile(path).readString(section, key, QStringLiteral("<none>")) != value)
+    QList<std::pair<QString, QString>> others = namesIn(file).mid(0, 64);
+    others.append({section, QStringLiteral("Other")});
+    // The file is read before the write: an object reads it at its first look-up.
+    QStringList before;
+    const platform::TIniFile original(path);
+    for (const auto &[s, k] : others)
+        before.append(original.readString(s, k, QStringLiteral("<none>")));
+    platform::TIniFile(path).writeString(section, key, value);
+    const platform::TIniFile after(path);
+    if (after.readString(section, key, QStringLiteral("<none>")) != value)
         std::abort();
-    if (key.compare(other, Qt::CaseInsensitive) != 0
-        && platform::TIniFile(path).readString(section, other, QStringLiteral("<none>")) != before)
-        std::abort();
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        const auto &[s, k] = others.at(i);
+        // The written key, under any case of its letters, is not another key.
+        if (s.compare(section, Qt::CaseInsensitive) == 0 && k.compare(key, Qt::CaseInsensitive) == 0)
+            continue;
+        if (after.readString(s, k, QStringLiteral("<none>")) != before.at(i))
+            std::abort();
+    }
     return 0;
 }

@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
 QStringList splitParameters(const QString &params)
@@ -64,10 +67,15 @@ QStringList splitParameters(const QString &params)
     return words;
 }
 
-bool shellOpen(const QString &file, const QString &params, const QString &workDir)
+bool shellOpen(const QString &file, const QString &params, const QString &workDir, QString *reason)
 {
-    if (file.isEmpty())
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (file.isEmpty())
+        return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
     QFileInfo info(file);
     if (!info.exists() && !file.contains(QLatin1Char('/'))) {
         const QString found = QStandardPaths::findExecutable(file);
@@ -76,9 +84,14 @@ bool shellOpen(const QString &file, const QString &params, const QString &workDi
     }
     // Nothing to open: the opener would only put up an error of its own.
     if (!info.exists())
-        return false;
-    if (info.isFile() && info.isExecutable())
-        return QProcess::startDetached(info.absoluteFilePath(), splitParameters(params), workDir);
+        return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (info.isFile() && info.isExecutable()) {
+        QProcess process;
+        process.setProgram(info.absoluteFilePath());
+        process.setArguments(splitParameters(params));
+        process.setWorkingDirectory(workDir);
+        return process.startDetached() || fail(process.errorString());
+    }
     // The desktop's opener starts in the current folder; it is the working folder
     // only while the opener is started.
     const QString previous = QDir::currentPath();
@@ -87,7 +100,8 @@ bool shellOpen(const QString &file, const QString &params, const QString &workDi
         if (moved)
             QDir::setCurrent(previous);
     });
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))
+           || fail(QStringLiteral("No program of the desktop opens it"));
 }
 
 } // namespace platform

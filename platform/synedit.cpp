@@ -25,8 +25,7 @@ const QColor clNavy(0x00, 0x00, 0x80);
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
 {
-    m_font = QFont(QStringLiteral("Courier New"));
-    m_font.setPointSize(10);
+    // The editor gives the font it stores; until then, any fixed-pitch one.
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
 

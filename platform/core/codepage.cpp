@@ -185,8 +185,14 @@ QString decodeText(QByteArrayView bytes)
 
 QString decodeMixed(QByteArrayView bytes)
 {
-    if (isUtf8(bytes))
+    // A byte-order mark is kept wherever it stands, so every byte shows;
+    // fromUtf8 drops only one that starts its input.
+    static const QByteArrayView bom("\xEF\xBB\xBF");
+    if (isUtf8(bytes)) {
+        if (bytes.startsWith(bom))
+            return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(bom.size()));
         return QString::fromUtf8(bytes);
+    }
     const CodePage &page = systemCodePage();
     QString text;
     text.reserve(bytes.size());
@@ -204,7 +210,10 @@ QString decodeMixed(QByteArrayView bytes)
         const int length = utf8LeadLength(p[i]);
         const QByteArrayView sequence(p + i, qMin(qsizetype(length), size - i));
         if (length && sequence.size() == length && isUtf8(sequence)) {
-            text.append(QString::fromUtf8(sequence));
+            if (sequence == bom)
+                text.append(QChar(0xFEFF));
+            else
+                text.append(QString::fromUtf8(sequence));
             i += length;
         } else {
             text.append(QChar(page.toUnicode(p[i])));

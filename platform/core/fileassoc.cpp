@@ -1,6 +1,8 @@
 #include "fileassoc.h"
 
 #include "error.h"
+#include "regularfile.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace platform {
@@ -19,9 +24,14 @@ namespace {
 const char iconName[] = "text-x-pawn-script";
 const char defaultAppsGroup[] = "[Default Applications]";
 
-[[noreturn]] void refused()
+[[noreturn]] void refused(const QString &path, const QString &reason)
 {
-    throw Error(QStringLiteral("Failed to set data for ''"));
+    throw Error(QStringLiteral("Unable to write to ") + path + QStringLiteral(": ") + reason);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // An absolute $NAME, else the home folder + `fallback`.
@@ -37,12 +47,36 @@ QString baseDir(const char *name, const char *fallback)
 // read is refused rather than taken as empty, so its lines are never lost.
 std::optional<QByteArray> readExisting(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists())
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
         return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly))
-        refused();
-    return f.readAll();
+    QString reason;
+    std::optional<QByteArray> bytes = readRegularFile(path, &reason);
+    if (!bytes)
+        refused(path, reason);
+    return bytes;
+}
+
+// Makes the folder and any missing parents; 0 or the errno of the first that
+// could not be made.
+int makeFolders(const QString &folder)
+{
+    QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (qsizetype at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path.at(at) != '/')
+            continue;
+        const QByteArray part = path.left(at);
+        if (::mkdir(part.constData(), 0777) == 0 || errno == EEXIST) {
+            struct stat st {};
+            if (::stat(part.constData(), &st) != 0)
+                return errno;
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+            continue;
+        }
+        return errno;
+    }
+    return 0;
 }
 
 // Writes `bytes` unless the file holds them already; true when it wrote.
@@ -54,11 +88,11 @@ bool putFile(const QString &path, const QByteArray &bytes)
         if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes)
             return false;
     }
-    if (!QDir().mkpath(info.absolutePath()))
-        refused();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        refused();
+    if (const int error = makeFolders(info.absolutePath()))
+        refused(path, systemReason(error));
+    QString reason;
+    if (!saveWholeFile(path, bytes, &reason))
+        refused(path, reason);
     return true;
 }
 
@@ -161,20 +195,25 @@ QByteArray joinLines(const QList<QByteArray> &lines)
     return text;
 }
 
-// The range [first, end) of the default-applications group's entries; first is -1 when it is missing.
-std::pair<int, int> defaultGroup(const QList<QByteArray> &lines)
+// Whether each line lies inside a default-applications group (the group may
+// appear more than once); the index of the first group's first entry, -1 when
+// there is none.
+std::pair<QList<bool>, int> defaultGroups(const QList<QByteArray> &lines)
 {
+    QList<bool> inside(lines.size(), false);
     int first = -1;
+    bool in = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
-        if (first < 0) {
-            if (line == defaultAppsGroup)
+        if (line.startsWith('[')) {
+            in = line == defaultAppsGroup;
+            if (in && first < 0)
                 first = i + 1;
-        } else if (line.startsWith('[')) {
-            return {first, i};
+            continue;
         }
+        inside[i] = in;
     }
-    return {first, int(lines.size())};
+    return {inside, first};
 }
 
 bool isKeyLine(const QByteArray &line, const QByteArray &key)
@@ -340,20 +379,23 @@ QByteArray withDefaultApplication(const QByteArray &mimeapps, const QString &mim
     QList<QByteArray> lines = splitLines(mimeapps);
     const QByteArray key = mimeType.toUtf8();
     const QByteArray entry = key + '=' + desktopId.toUtf8() + ';';
-    const auto [first, end] = defaultGroup(lines);
+    const auto [inside, first] = defaultGroups(lines);
     if (first < 0) {
         if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
             lines << QByteArray();
         lines << defaultAppsGroup << entry;
         return joinLines(lines);
     }
-    for (int i = first; i < end; ++i) {
-        if (isKeyLine(lines[i], key)) {
+    // Every line for the type: readers differ in which of several they take.
+    bool replaced = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (inside[i] && isKeyLine(lines[i], key)) {
             lines[i] = entry;
-            return joinLines(lines);
+            replaced = true;
         }
     }
-    lines.insert(first, entry);
+    if (!replaced)
+        lines.insert(first, entry);
     return joinLines(lines);
 }
 
@@ -361,11 +403,10 @@ QByteArray withoutDefaultApplication(const QByteArray &mimeapps, const QString &
 {
     QList<QByteArray> lines = splitLines(mimeapps);
     const QByteArray key = mimeType.toUtf8();
-    const auto [first, end] = defaultGroup(lines);
-    if (first < 0)
-        return mimeapps;
-    for (int i = first; i < end; ++i) {
-        if (!isKeyLine(lines[i], key))
+    const QList<bool> inside = defaultGroups(lines).first;
+    bool changed = false;
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        if (!inside[i] || !isKeyLine(lines[i], key))
             continue;
         const QByteArray value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
         QList<QByteArray> ids;
@@ -377,21 +418,27 @@ QByteArray withoutDefaultApplication(const QByteArray &mimeapps, const QString &
                 ids << id.trimmed();
         }
         if (!named)
-            return mimeapps;
+            continue;
+        changed = true;
         if (ids.isEmpty())
             lines.removeAt(i);
         else
             lines[i] = key + '=' + ids.join(';') + ';';
-        return joinLines(lines);
     }
-    return mimeapps;
+    return changed ? joinLines(lines) : mimeapps;
 }
 
 void registerScriptAssociation(const QString &program, const QByteArray &iconPng)
 {
-    // A path that did not decode cleanly cannot be named in a desktop entry.
+    // A path that did not decode cleanly cannot be named in a desktop entry,
+    // nor one with a control character that the entry has no escape for.
     if (program.contains(QChar::ReplacementCharacter))
-        refused();
+        refused(scriptDesktopEntryPath(), systemReason(EILSEQ));
+    for (const QChar c : program) {
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f)
+            refused(scriptDesktopEntryPath(),
+                    QStringLiteral("The program's path holds a control character that a desktop entry cannot hold"));
+    }
     bool changed = putFile(scriptIconPath(pngWidth(iconPng)), iconPng);
     changed |= putFile(scriptDesktopEntryPath(), desktopEntry(program));
     changed |= putFile(scriptMimePackagePath(), mimePackage());

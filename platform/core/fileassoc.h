@@ -23,8 +23,10 @@ QString mimeAppsListPath();               // mimeapps.list under the config home
 // Makes `program` the opener of script files, with the PNG `iconPng` as their
 // icon; what is there already is overwritten, files already as wanted are not
 // rewritten. Refreshes the MIME and desktop databases when something changed.
-// A refused write raises platform::Error("Failed to set data for ''"); the files
-// written before it stay.
+// A refused write raises platform::Error("Unable to write to <file>: <reason>");
+// the files written before it stay. A path that a desktop entry cannot name
+// (not UTF-8, or with a control character it has no escape for) is refused
+// before anything is written.
 void registerScriptAssociation(const QString &program, const QByteArray &iconPng);
 
 // Removes the association when its desktop entry starts exactly `program`;
@@ -41,7 +43,8 @@ QStringList desktopExecArguments(const QString &stored);
 // The program a stored Exec value starts; empty when malformed.
 QString desktopExecProgram(const QString &stored);
 
-// `mimeapps` with `desktopId` as the default application of `mimeType`; the other lines are kept.
+// `mimeapps` with `desktopId` as the default application of `mimeType` on every
+// line that names one; the other lines are kept.
 QByteArray withDefaultApplication(const QByteArray &mimeapps, const QString &mimeType, const QString &desktopId);
 
 // `mimeapps` with `desktopId` taken out of the default applications of `mimeType`.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -276,12 +277,43 @@ QString oneLine(QString s)
     return s;
 }
 
+// The reader takes one pair of enclosing quotes off a value; a value that has
+// such a pair gets one more, so that it reads back as written.
+QString quotedForReading(const QString &value)
+{
+    const QString trimmed = trimBlanks(value);
+    if (trimmed.size() >= 2 && (trimmed.front() == u'"' || trimmed.front() == u'\'')
+        && trimmed.back() == trimmed.front())
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
+// The change itself; `toUtf8` is set when the file turned to UTF-8 for a text
+// its code page cannot hold.
+QByteArray spliced(QByteArray old, const QString &section, const QString &key, const QString &value, bool *toUtf8);
+
 // `old` with `key` of `section` set to `value`: the key's value is replaced in
 // place, or the key is added after the section's last key, or the section is
 // added at the end. Nothing else changes, unless the file is in the code page
-// and one of the texts has no byte there: then the whole file turns to UTF-8,
-// which keeps every text it held.
+// and one of the texts has no byte there, or the change would leave a file
+// that reads as UTF-8: then the whole file turns to UTF-8, which keeps every
+// text it held.
 QByteArray withValue(QByteArray old, const QString &section, const QString &key, const QString &value)
+{
+    const qsizetype bom = old.startsWith(utf8Bom) ? utf8Bom.size() : 0;
+    const bool codePage = !isUtf8(QByteArrayView(old).sliced(bom));
+    bool toUtf8 = false;
+    QByteArray out = spliced(std::move(old), section, key, value, &toUtf8);
+    if (!codePage || toUtf8)
+        return out;
+    const QByteArrayView text = QByteArrayView(out).sliced(bom);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii || !isUtf8(text))
+        return out;
+    return out.left(bom) + systemCodePage().decode(text).toUtf8();
+}
+
+QByteArray spliced(QByteArray old, const QString &section, const QString &key, const QString &value, bool *toUtf8)
 {
     Profile profile(std::move(old));
     std::optional<QByteArray> s = profile.encode(section);
@@ -291,6 +323,7 @@ QByteArray withValue(QByteArray old, const QString &section, const QString &key,
         const QByteArray &data = profile.data;
         const QByteArray bom = data.left(profile.bomLength);
         profile = Profile(bom + systemCodePage().decode(QByteArrayView(data).sliced(bom.size())).toUtf8());
+        *toUtf8 = true;
         s = section.toUtf8();
         k = key.toUtf8();
         v = value.toUtf8();
@@ -391,27 +424,29 @@ bool TIniFile::readBool(const QString &section, const QString &key, bool def) co
 
 void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const Error refused(QStringLiteral("Unable to write to ") + m_path);
+    const auto refused = [this](const QString &reason) {
+        return Error(QStringLiteral("Unable to write to ") + m_path + QStringLiteral(": ") + reason);
+    };
 
     // The old content is needed whole and fresh: a file that exists but cannot
     // be read is refused rather than replaced by one that lost its other keys.
     QByteArray old;
+    QString reason;
     struct stat st {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
-        QString reason;
         std::optional<QByteArray> data = readRegularFile(m_path, &reason);
         if (!data)
-            throw refused;
+            throw refused(reason);
         old = std::move(*data);
     } else if (errno != ENOENT) {
-        throw refused;
+        throw refused(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    QByteArray data = withValue(std::move(old), oneLine(section), oneLine(key), oneLine(value));
-    QString reason;
+    QByteArray data = withValue(std::move(old), oneLine(section), oneLine(key), quotedForReading(oneLine(value)));
     if (!saveWholeFile(m_path, data, &reason))
-        throw refused;
+        throw refused(reason);
     m_cache = std::make_unique<Cache>(Cache{Profile(std::move(data))});
 }
+
 void TIniFile::writeInteger(const QString &section, const QString &key, int value)
 {
     writeString(section, key, QString::number(value));

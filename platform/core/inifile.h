@@ -30,9 +30,10 @@ public:
 
     // Creates the file, section or key when missing. Each write reads the file
     // afresh and reaches the disk before it returns, whole or not at all
-    // (platform::saveWholeFile); a refused write raises
-    // platform::Error("Unable to write to <path>") and leaves the file as it was.
-    // A value reads back as the text written, in whatever encoding the file has.
+    // (platform::saveWholeFile); a refused write raises platform::Error("Unable
+    // to write to <path>: <reason>") and leaves the file as it was. A value reads
+    // back as the text written (one in enclosing quotes gets one more pair),
+    // blanks at its ends aside, in whatever encoding the file has.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);

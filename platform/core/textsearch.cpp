@@ -96,6 +96,16 @@ QString TSynEditRegexSearch::replacement(const QString &replace) const
     return expandCaptures(replace, m_last);
 }
 
+namespace {
+
+// Only ASCII digits name a group; other scripts' digits are text.
+int asciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
+}
+
+} // namespace
+
 QString expandCaptures(const QString &replace, const QRegularExpressionMatch &match)
 {
     if (!replace.contains(QLatin1Char('\\')))
@@ -105,11 +115,11 @@ QString expandCaptures(const QString &replace, const QRegularExpressionMatch &ma
     out.reserve(replace.size());
     for (qsizetype i = 0; i < replace.size();) {
         if (replace[i] == QLatin1Char('\\') && i + 1 < replace.size()) {
-            int group = replace[i + 1].digitValue();
+            int group = asciiDigit(replace[i + 1]);
             if (group > 0 && group <= groups) {
                 qsizetype length = 2;
                 if (i + 2 < replace.size()) {
-                    const int second = replace[i + 2].digitValue();
+                    const int second = asciiDigit(replace[i + 2]);
                     if (second >= 0 && group * 10 + second <= groups) {
                         group = group * 10 + second;
                         length = 3;

@@ -83,33 +83,66 @@ TEST_F(CompileRunTest, CopiesTheCompiledFileAndStartsTheProgram)
 TEST_F(CompileRunTest, CopyTargetIsTheFolderTextAndTheFileName)
 {
     start();
-    const QString script = openScript(QStringLiteral("scripts/race.pwn"));
+    openScript(QStringLiteral("scripts/race.pwn"));
     RunExeFile = writeRunTarget(QStringLiteral("bin/server"));
+    const QString plain = writeFile(QStringLiteral("plain"), "plain");
+    QDir().mkpath(root() + QStringLiteral("/gm"));
+    QDir().mkpath(root() + QStringLiteral("/taken/race.amx/inside"));
     struct Case {
         const char *name;
         QString copyDir;
         QString target;
+        const char *reason;   // null: copied and started
     };
     const Case cases[] = {
-        {"folder with its slash", root() + QStringLiteral("/gm/"), root() + QStringLiteral("/gm/race.amx")},
-        {"no slash: a prefix", root() + QStringLiteral("/gm"), root() + QStringLiteral("/gmrace.amx")},
-        // Copying onto itself fails; the file stays and the program still starts.
-        {"the script's own folder", root() + QStringLiteral("/scripts/"), root() + QStringLiteral("/scripts/race.amx")},
-        {"a missing folder", root() + QStringLiteral("/nowhere/"), QString()},
+        {"folder with its slash", root() + QStringLiteral("/gm/"), root() + QStringLiteral("/gm/race.amx"), nullptr},
+        {"no slash: a prefix", root() + QStringLiteral("/gm"), root() + QStringLiteral("/gmrace.amx"), nullptr},
+        {"the script's own folder", root() + QStringLiteral("/scripts/"), root() + QStringLiteral("/scripts/race.amx"),
+         nullptr},
+        {"a missing folder", root() + QStringLiteral("/nowhere/"), root() + QStringLiteral("/nowhere/race.amx"),
+         "No such file or directory"},
+        {"a file in the folder's place", plain + QLatin1Char('/'), plain + QStringLiteral("/race.amx"),
+         "Not a directory"},
+        {"a folder in the file's place", root() + QStringLiteral("/taken/"), root() + QStringLiteral("/taken/race.amx"),
+         "Is a directory"},
     };
-    QDir().mkpath(root() + QStringLiteral("/gm"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         forgetRecord();
+        dialogs.messages.clear();
         RunCopyDir = c.copyDir;
         window->miCompileRunClick();
-        if (!c.target.isEmpty()) {
+        if (!c.reason) {
             EXPECT_EQ(contents(c.target), QByteArray("new"));
+            EXPECT_FALSE(started().isEmpty());
+            EXPECT_TRUE(dialogs.messageTexts().empty());
+            EXPECT_EQ(status(), QStringLiteral("File 'race.pwn' has been compiled to 'race.amx'."));
+            continue;
         }
-        EXPECT_FALSE(started().isEmpty());
-        EXPECT_EQ(status(), QStringLiteral("File 'race.pwn' has been compiled to 'race.amx'."));
+        const QString message = QStringLiteral("Cannot copy the compiled file to \"") + c.target
+                                + QStringLiteral("\". ") + QLatin1String(c.reason);
+        EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{message});
+        EXPECT_EQ(status(), QStringLiteral("Error: ") + message);
+        EXPECT_TRUE(startedNot());
+        EXPECT_FALSE(RunAfterCompile);
     }
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/nowhere")));
+    EXPECT_EQ(contents(plain), QByteArray("plain"));
+    EXPECT_TRUE(QFileInfo(root() + QStringLiteral("/taken/race.amx/inside")).isDir());
+}
+
+TEST_F(CompileRunTest, ProgramThatCannotStartIsReported)
+{
+    start();
+    openScript(QStringLiteral("race.pwn"));
+    RunCopyDir = root() + QStringLiteral("/gm/");
+    QDir().mkpath(RunCopyDir);
+    RunExeFile = root() + QStringLiteral("/bin/missing-server");
+    window->miCompileRunClick();
+    const QString message = QStringLiteral("Cannot start \"") + RunExeFile + QStringLiteral("\". No such file or directory");
+    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{message});
+    EXPECT_EQ(status(), QStringLiteral("Error: ") + message);
+    EXPECT_EQ(contents(RunCopyDir + QStringLiteral("race.amx")), QByteArray("new"));
 }
 
 TEST_F(CompileRunTest, AsksForTheProgramWhenNoneIsSet)

@@ -205,14 +205,13 @@ TEST_F(RunOptionsTest, CancelEscapeEnterAndTheCloseBoxChangeNothing)
 TEST_F(RunOptionsTest, RefusedWriteKeepsTheDialogOpen)
 {
     start();
-    QFile::remove(settings());
-    ASSERT_TRUE(QDir().mkpath(settings()));   // a folder where the file should be
+    const QString refusal = refuseSettings();
     runDialog([](TfmRunOptions &d) {
         type(d, QStringLiteral("gm"), QStringLiteral("srv"), QStringLiteral("-p"));
         click(d, "bnSave");
     });
     EXPECT_TRUE(dialogOpenAfterwards);
-    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ") + settings()});
+    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{refusal});
     // The values are in effect all the same.
     EXPECT_EQ(RunCopyDir, QStringLiteral("gm/"));
     EXPECT_EQ(RunExeFile, QStringLiteral("srv"));

@@ -4,6 +4,15 @@
 #include "editor/settings.h"
 #include "platform/core/error.h"
 #include "platform/core/inifile.h"
+#include "ui_Main.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,12 +22,6 @@ protected:
     {
         return platform::TIniFile(settings::path())
             .readString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<missing>"));
-    }
-    // A folder in the way refuses every write, even for root.
-    void refuseWrites()
-    {
-        QFile::remove(settings::path());
-        ASSERT_TRUE(QDir().mkpath(settings::path()));
     }
 };
 
@@ -64,7 +67,7 @@ TEST_F(SettingsTest, MissingKeysGiveTheDefaults)
 
 TEST_F(SettingsTest, RefusedWindowMaxLeavesTheWindowAlone)
 {
-    refuseWrites();
+    refuseSettings();
     bool asked = false;
     EXPECT_THROW(settings::writeWindow(false, [&] {
                      asked = true;
@@ -79,9 +82,86 @@ TEST_F(SettingsTest, RefusedCloseLeavesAMaximisedWindowMaximised)
     TfmMain &w = start();
     w.setWindowState(Qt::WindowMaximized);
     ASSERT_TRUE(w.windowState() & Qt::WindowMaximized);
-    refuseWrites();
+    refuseSettings();
     EXPECT_THROW(w.FormClose(), platform::Error);
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+}
+
+// Where the program folder's settings.ini cannot be written, the user's copy
+// takes over without a word, starting from the program folder's file.
+TEST_F(SettingsTest, UserCopyTakesOverWhereTheProgramFolderRefuses)
+{
+    const QString beside = exeDir + QStringLiteral("settings.ini");
+    const QByteArray besideName = QFile::encodeName(beside);
+    const QString script = writeFile(QStringLiteral("scripts/race.pwn"), "main()\n");
+    writeFile(QStringLiteral("program/include/a.inc"), "native SetTimer(name[], interval);\n");
+    const QByteArray stored = "[Display]\nFont_Size=13\n";
+    const struct {
+        const char *what;
+        std::function<void()> block;
+        bool seeded;
+    } cases[] = {
+        {"a read-only file", [&] { writeFile(QStringLiteral("program/settings.ini"), stored);
+                                   ::chmod(besideName.constData(), 0444); }, true},
+        {"a folder in its place", [&] { QDir().mkpath(beside); }, false},
+        {"a FIFO in its place", [&] { ::mkfifo(besideName.constData(), 0644); }, false},
+        {"a program folder the user cannot write", [&] { ::chmod(QFile::encodeName(exeDir).constData(), 0555); },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(QFile::encodeName(exeDir).constData(), 0755);
+        ::chmod(besideName.constData(), 0644);
+        QFile::remove(beside);
+        QDir(beside).removeRecursively();
+        QDir(QFileInfo(userSettings()).absolutePath()).removeRecursively();
+        c.block();
+        if (::access(QFile::encodeName(exeDir).constData(), W_OK) == 0 && !QFileInfo::exists(beside)) {
+            std::printf("[   NOTE   ] %s: root writes any folder\n", c.what);
+            continue;
+        }
+        platform::setCommandLineOverride({script});
+        dialogs.messages.clear();
+        TfmMain &w = start();
+        EXPECT_TRUE(dialogs.messageTexts().empty());
+        EXPECT_EQ(CurrentFile, script);
+        EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("Quillo is ready."));
+        EXPECT_GT(ui()->lbFunctions->count(), 0);
+        EXPECT_EQ(ui()->moCode->editorFont().pointSize(), c.seeded ? 13 : 10);
+        EXPECT_EQ(settings::path(), userSettings());
+        EXPECT_EQ(value("General", "FileAssoc"), QStringLiteral("1"));
+
+        settings::writeFont(QStringLiteral("Liberation Mono"), 15);
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(dialogs.messageTexts().empty());
+        window.reset();
+        EXPECT_EQ(value("Display", "WindowMax"), QStringLiteral("0"));
+        EXPECT_EQ(settings::read({}).fontSize, 15);
+        if (c.seeded) {
+            EXPECT_EQ(contents(beside), stored);
+        }
+    }
+    ::chmod(QFile::encodeName(exeDir).constData(), 0755);
+}
+
+// Where neither place takes a write, start-up says so once and goes on, with
+// the program folder's settings still read.
+TEST_F(SettingsTest, NeitherPlaceWritableIsSaidOnceAndStartUpGoesOn)
+{
+    const QString script = writeFile(QStringLiteral("scripts/race.pwn"), "main()\n");
+    writeFile(QStringLiteral("program/include/a.inc"), "native SetTimer(name[], interval);\n");
+    const QString beside = writeFile(QStringLiteral("program/settings.ini"), "[Display]\nFont_Size=13\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(beside).constData(), 0444), 0);
+    ASSERT_TRUE(QDir().mkpath(userSettings()));
+    platform::setCommandLineOverride({script});
+    TfmMain &w = start();
+    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ") + beside
+                                                           + QStringLiteral(": Permission denied\nUnable to write to ")
+                                                           + userSettings() + QStringLiteral(": Is a directory")});
+    EXPECT_EQ(CurrentFile, script);
+    EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("Quillo is ready."));
+    EXPECT_GT(ui()->lbFunctions->count(), 0);
+    EXPECT_EQ(ui()->moCode->editorFont().pointSize(), 13);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 namespace {
 
 class StartupTest : public EditorFixture {
@@ -144,12 +146,11 @@ TEST_F(StartupTest, CloseQuestionWhenModified)
 TEST_F(StartupTest, UnwritableSettingsAtCloseReportedOnceAndStillCloses)
 {
     TfmMain &w = start();
-    QFile::remove(settingsPath());
-    QDir().mkpath(settingsPath());   // a folder in the way refuses every write, even for root
+    const QString refusal = refuseSettings();
     dialogs.messages.clear();
     EXPECT_TRUE(w.close());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Unable to write to ") + settingsPath());
+    EXPECT_EQ(dialogs.messages[0].text, refusal);
     EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::Error);
 }
 
@@ -183,6 +184,19 @@ TEST_F(StartupTest, CommandLineThatIsNoFileIsIgnored)
         EXPECT_TRUE(dialogs.messages.empty());
         window.reset();
     }
+}
+
+TEST_F(StartupTest, CommandLineFifoShowsTheLoadsMessage)
+{
+    const QString fifo = root() + QStringLiteral("/pipe.pwn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    platform::setCommandLineOverride({fifo});
+    TfmMain &w = start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Cannot open file \"") + fifo + QStringLiteral("\". not a regular file"));
+    EXPECT_TRUE(CurrentFile.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillo"));
+    EXPECT_FALSE(ui()->moCode->isEnabled());
 }
 
 TEST_F(StartupTest, StatusPanels)

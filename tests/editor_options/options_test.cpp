@@ -212,7 +212,9 @@ TEST_F(OptionsTest, RefusedWriteStopsStartUpAfterTheFlagIsStored)
     writeFile(QStringLiteral("data/applications"), "not a folder");
     openScript(3);
     start();
-    ASSERT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Failed to set data for ''")});
+    ASSERT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ")
+                                                           + platform::scriptDesktopEntryPath()
+                                                           + QStringLiteral(": Not a directory")});
     EXPECT_EQ(setting("General", "FileAssoc"), QStringLiteral("1"));
     // The icon came before the entry and stays; the later start-up steps did not run.
     EXPECT_TRUE(QFile::exists(platform::scriptIconPath(48)));
@@ -231,7 +233,8 @@ TEST_F(OptionsTest, RefusedWriteFromTheMenuKeepsTheNewCheckMark)
     ui()->miAssoc->trigger();
     EXPECT_TRUE(ui()->miAssoc->isChecked());
     EXPECT_EQ(setting("General", "FileAssoc"), QStringLiteral("1"));
-    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Failed to set data for ''")});
+    EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ") + config
+                                                           + QStringLiteral("/mimeapps.list: Not a directory")});
     EXPECT_TRUE(QFile::exists(platform::scriptMimePackagePath()));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/codepage.h"
 
+#include <QByteArrayList>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,17 +59,37 @@ TEST(CodePage, EncodeNamesTheFirstCharacterWithoutAByte)
     EXPECT_EQ(out, QByteArray("\xC5\xF1\xF2\xFC!"));
 }
 
+// Every language with a code page of its own, and a sample of those that get
+// Windows-1252; a language moved to another row fails here.
 TEST(CodePage, ChosenFromTheLanguageOfTheLocale)
 {
+    const struct {
+        int page;
+        const char *languages;
+    } table[] = {
+        {1251, "ru uk be bg sr mk"},
+        {1250, "pl cs sk hu sl hr bs ro sq"},
+        {1253, "el"},
+        {1254, "tr az"},
+        {1255, "he"},
+        {1256, "ar fa ur"},
+        {1257, "lt lv et"},
+        {1258, "vi"},
+        {874, "th"},
+        {1252, "en de fr es it pt nl sv da nb fi is ga ca eu gl id ms af zh ja ko hi ka hy kk"},
+    };
+    for (const auto &row : table) {
+        for (const QByteArray &language : QByteArray(row.languages).split(' ')) {
+            for (const QByteArray &locale : {language, language + "_XX.UTF-8", language.toUpper() + "@euro"})
+                EXPECT_EQ(platform::codePageForLocaleName(locale), row.page) << locale.constData();
+        }
+    }
     const struct {
         const char *locale;
         int page;
     } cases[] = {
-        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251}, {"sr_RS@latin", 1251}, {"pl_PL.UTF-8", 1250},
-        {"cs", 1250},          {"el_GR", 1253}, {"tr_TR.UTF-8", 1254}, {"he_IL", 1255},
-        {"fa_IR", 1256},       {"lv_LV", 1257}, {"vi_VN", 1258},       {"th_TH.UTF-8", 874},
-        {"en_US.UTF-8", 1252}, {"de_DE", 1252}, {"C", 1252},           {"POSIX", 1252},
-        {"C.UTF-8", 1252},     {"", 1252},
+        {"sr_RS@latin", 1251}, {"C", 1252}, {"POSIX", 1252}, {"C.UTF-8", 1252}, {"", 1252},
+        {"rus", 1252},         {"r", 1252}, {"u", 1252},     {"ru ", 1252},
     };
     for (const auto &c : cases)
         EXPECT_EQ(platform::codePageForLocaleName(c.locale), c.page) << c.locale;
@@ -108,6 +130,9 @@ TEST(CodePage, DecodeTextAndMixed)
     // Overlong forms, surrogates and cut sequences are bytes of the code page.
     EXPECT_EQ(platform::decodeMixed("\xC0\xAF \xED\xA0\x80 \xE2\x82"),
               QStringView(u"АЇ н\u00A0Ђ в\u201A"));
+    // A byte-order mark shows wherever it stands, in mixed text and in UTF-8 alone.
+    EXPECT_EQ(platform::decodeMixed("\xFF\xEF\xBB\xBF" "a"), QStringView(u"я\uFEFFa"));
+    EXPECT_EQ(platform::decodeMixed("\xEF\xBB\xBF" "a\xEF\xBB\xBF"), QStringView(u"\uFEFFa\uFEFF"));
     platform::setSystemCodePage(0);
 }
 

@@ -60,6 +60,11 @@ TEST(MimeApps, DefaultApplicationEdits)
          "[Default Applications]\ntext/plain=ed.desktop\ntext/x-pawn-script=quillo.desktop;\n"},
         {"[Default Applications]\ntext/x-pawn-script-2=a.desktop", 
          "[Default Applications]\ntext/x-pawn-script=quillo.desktop;\ntext/x-pawn-script-2=a.desktop\n"},
+        // Every line for the type, also in a repeated group: readers differ in which one they take.
+        {"[Default Applications]\ntext/x-pawn-script=a.desktop;\ntext/plain=ed.desktop\ntext/x-pawn-script=b.desktop;\n"
+         "[Added Associations]\ntext/x-pawn-script=c.desktop;\n[Default Applications]\ntext/x-pawn-script=d.desktop;\n",
+         "[Default Applications]\ntext/x-pawn-script=quillo.desktop;\ntext/plain=ed.desktop\ntext/x-pawn-script=quillo.desktop;\n"
+         "[Added Associations]\ntext/x-pawn-script=c.desktop;\n[Default Applications]\ntext/x-pawn-script=quillo.desktop;\n"},
     };
     for (const auto &c : setCases)
         EXPECT_EQ(platform::withDefaultApplication(c.before, type, id), QByteArray(c.after)) << c.before;
@@ -76,6 +81,9 @@ TEST(MimeApps, DefaultApplicationEdits)
         {"[Default Applications]\ntext/x-pawn-script=other.desktop;\n",
          "[Default Applications]\ntext/x-pawn-script=other.desktop;\n"},
         {"[Added Associations]\ntext/x-pawn-script=quillo.desktop;\n", "[Added Associations]\ntext/x-pawn-script=quillo.desktop;\n"},
+        {"[Default Applications]\ntext/x-pawn-script=quillo.desktop;\ntext/x-pawn-script=a.desktop;quillo.desktop;\n"
+         "[Default Applications]\ntext/x-pawn-script=quillo.desktop;\n",
+         "[Default Applications]\ntext/x-pawn-script=a.desktop;\n[Default Applications]\n"},
         {"", ""},
     };
     for (const auto &c : removeCases)
@@ -105,17 +113,65 @@ protected:
     QByteArray m_oldConfig;
 };
 
-// A path whose bytes were not UTF-8 cannot be named in a desktop entry.
-TEST_F(XdgTree, UndecodableProgramPathIsRefused)
+// A path that a desktop entry cannot name is refused before anything is written.
+TEST_F(XdgTree, ProgramPathsADesktopEntryCannotNameAreRefused)
 {
-    try {
-        platform::registerScriptAssociation(QStringLiteral("/opt/bad\uFFFD/quillo"), QByteArray("png"));
-        ADD_FAILURE() << "no failure raised";
-    } catch (const platform::Error &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Failed to set data for ''"));
+    const QString entry = root() + QStringLiteral("/data/applications/quillo.desktop");
+    const struct {
+        QString program;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("/opt/bad\uFFFD/quillo"), QStringLiteral("Invalid or incomplete multibyte or wide character")},
+        {QStringLiteral("/opt/bell\a/quillo"),
+         QStringLiteral("The program's path holds a control character that a desktop entry cannot hold")},
+        {QStringLiteral("/opt/del\x7f/quillo"),
+         QStringLiteral("The program's path holds a control character that a desktop entry cannot hold")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        try {
+            platform::registerScriptAssociation(c.program, QByteArray("png"));
+            ADD_FAILURE() << "no failure raised";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + entry + QStringLiteral(": ") + c.reason);
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/data")));
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/config")));
+}
+
+// Tabs and line breaks in a folder's name are escaped so that the validator
+// of desktop entries takes the entry.
+TEST_F(XdgTree, EntryWithEscapedCharactersPassesTheValidator)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    for (const QString &program : {QStringLiteral("/opt/tab\there/new\nline/cr\r/quillo"), blanksQuotesAndMore}) {
+        SCOPED_TRACE(program.toStdString());
+        platform::registerScriptAssociation(program, QByteArray("png"));
+        QProcess check;
+        check.start(validator, {platform::scriptDesktopEntryPath()});
+        ASSERT_TRUE(check.waitForFinished(10000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(check.readAllStandardOutput().trimmed().isEmpty());
+    }
+}
+
+// A refusal names the file and the system's reason.
+TEST_F(XdgTree, RefusedWriteNamesTheFileAndTheReason)
+{
+    QDir().mkpath(root() + QStringLiteral("/config"));
+    QFile blocker(root() + QStringLiteral("/data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        platform::registerScriptAssociation(QStringLiteral("/opt/quillo/quillo"), QByteArray("png"));
+        ADD_FAILURE() << "no failure raised";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + platform::scriptIconPath(48)
+                                   + QStringLiteral(": Not a directory"));
+    }
 }
 
 // A desktop launcher really starts the program named in the entry with the chosen file.

@@ -203,6 +203,32 @@ TEST_F(IniFileTest, WritingCreatesTheFileAndReadsBackTrimmed)
               QStringLiteral("caf\u00e9"));
 }
 
+// The reader takes one pair of enclosing quotes off; the writer adds one to a
+// value that has such a pair, so a run option such as "my server.cfg" keeps
+// its quotes after a restart.
+TEST_F(IniFileTest, QuotedValuesReadBackAsTyped)
+{
+    const struct {
+        QString value;
+        QByteArray stored;
+    } cases[] = {
+        {QStringLiteral("\"my server.cfg\""), "\"\"my server.cfg\"\""},
+        {QStringLiteral("'a'"), "\"'a'\""},
+        {QStringLiteral(" \"x\" "), "\" \"x\" \""},
+        {QStringLiteral("\"\""), "\"\"\"\""},
+        {QStringLiteral("-c \"my server.cfg\""), "-c \"my server.cfg\""},
+        {QStringLiteral("\"a'"), "\"a'"},
+        {QStringLiteral("\""), "\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QFile::remove(path());
+        TIniFile(path()).writeString(S, K, c.value);
+        EXPECT_EQ(get(), "[Sec]\nKey=" + c.stored + "\n");
+        EXPECT_EQ(TIniFile(path()).readString(S, K, QString()), c.value);
+    }
+}
+
 TEST_F(IniFileTest, LineBreakInAValueCannotAddAKey)
 {
     TIniFile ini(path());
@@ -237,6 +263,12 @@ TEST_F(IniFileTest, ValuesReadBackAsWrittenInEveryEncoding)
         // A byte order mark inside a value is part of it; one at the start is not.
         {1252, "\xEF\xBB\xBF[Sec]\nKey=old\n", QStringLiteral("\ufeffx"), "\xEF\xBB\xBF[Sec]\nKey=\xEF\xBB\xBFx\n"},
         {1252, "", QStringLiteral("\ufeff"), "[Sec]\nKey=\xEF\xBB\xBF\n"},
+        // Writing over the last byte that is not UTF-8 would make the rest read as
+        // UTF-8: the file turns to UTF-8 as a whole instead.
+        {1252, "[A]\nName=\xD0\xB2\n[Sec]\nKey=\xFF\n", QStringLiteral("x"),
+         "[A]\nName=\xC3\x90\xC2\xB2\n[Sec]\nKey=x\n"},
+        {1251, "\xEF\xBB\xBF[A]\nName=\xD0\xB2\n[Sec]\nKey=\xFF\n", QStringLiteral("x"),
+         "\xEF\xBB\xBF[A]\nName=\xD0\xA0\xD0\x86\n[Sec]\nKey=x\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());
@@ -288,7 +320,7 @@ TEST_F(IniFileTest, SettingsThatAreNoRegularFileGiveDefaults)
             ini.writeInteger(S, K, 1);
             ADD_FAILURE() << "the write was not refused";
         } catch (const platform::Error &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target + QStringLiteral(": not a regular file"));
         }
     }
     EXPECT_TRUE(QFileInfo(path()).isSymLink() == false && !QFileInfo(path()).isFile());
@@ -320,18 +352,21 @@ TEST_F(IniFileTest, RefusedWriteRaisesTheErrorAndChangesNothing)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.ini")));
     put("plain", QStringLiteral("plain"));
 
-    QStringList refused = {path(QStringLiteral("folder.ini")), path(QStringLiteral("plain/settings.ini"))};
+    QList<std::pair<QString, QString>> refused = {
+        {path(QStringLiteral("folder.ini")), QStringLiteral("Is a directory")},
+        {path(QStringLiteral("plain/settings.ini")), QStringLiteral("Not a directory")},
+    };
     if (access(readOnly.constData(), W_OK) != 0)
-        refused.prepend(path(QStringLiteral("readonly.ini")));
+        refused.prepend({path(QStringLiteral("readonly.ini")), QStringLiteral("Permission denied")});
     const QStringList entries = folderEntries();
-    for (const QString &target : refused) {
+    for (const auto &[target, reason] : refused) {
         SCOPED_TRACE(target.toStdString());
         TIniFile ini(target);
         try {
             ini.writeString(S, K, QStringLiteral("2"));
             ADD_FAILURE() << "the write was not refused";
         } catch (const platform::Error &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target + QStringLiteral(": ") + reason);
         }
     }
     EXPECT_EQ(get(QStringLiteral("readonly.ini")), QByteArray("[Sec]\nKey=1\n"));

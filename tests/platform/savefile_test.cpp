@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,16 +41,15 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// Runs `body` as an unprivileged user where we are root, since root may write
-// what the cases below must see refused; the exit code is the result.
+// Runs `body` in a child process, as an unprivileged user where we are root,
+// since root may write what the cases below must see refused; the exit code
+// is the result. Limits set in `body` end with the child.
 template <typename Body>
 int asUser(Body body)
 {
-    if (::geteuid() != 0)
-        return body();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(99);
         ::_exit(body());
     }
@@ -84,34 +86,87 @@ TEST_F(SaveFileTest, RefusesWhatMayNotBeWrittenAndKeepsTheOldFile)
     EXPECT_EQ(entries(), before);
 }
 
+// A folder that refuses a temporary file (mode 555, the file the user's own)
+// makes the save write in place; one that fails must leave the old bytes.
 TEST_F(SaveFileTest, WritesInPlaceWhereTheFolderRefusesATemporaryFile)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
-    const QString name = QStringLiteral("locked/script.pwn");
-    put(name, "old\n");
-    const QByteArray folder = native(path(QStringLiteral("locked")));
-    const QByteArray file = native(path(name));
+    const bool root = ::geteuid() == 0;
+    // A 1 MiB file system for the full disk; mounting needs root.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("small")));
+    const QByteArray small = native(path(QStringLiteral("small")));
+    const bool mounted = root && ::mount("tmpfs", small.constData(), "tmpfs", 0, "size=1m") == 0;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(small.constData(), MNT_DETACH);
+    });
     ASSERT_EQ(::chmod(native(m_dir.path()).constData(), 0755), 0);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(file.constData(), 65534, 65534), 0);
+
+    const QByteArray big(200 * 1024, 'o');
+    const QByteArray large(400001, 'o');
+    const struct {
+        const char *what;
+        const char *folder;
+        QByteArray before;
+        QByteArray after;
+        rlim_t limit;
+        const char *reason;  // null: the save goes through
+    } cases[] = {
+        {"grows", "locked", "old\n", "new text\n", RLIM_INFINITY, nullptr},
+        {"shrinks", "locked", big, "short\n", RLIM_INFINITY, nullptr},
+        {"size limit before a byte is written", "locked", "old\n", QByteArray(300 * 1024, 'n'), 64 * 1024,
+         "File too large"},
+        {"size limit part-way through the old bytes", "locked", big, QByteArray(100 * 1024, 'n'), 64 * 1024,
+         "File too large"},
+        {"full disk", "small/locked", large, QByteArray(1536 * 1024, 'n'), RLIM_INFINITY, "No space left on device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QByteArray(c.folder).startsWith("small") && !mounted) {
+            std::printf("[   NOTE   ] %s: needs root to mount a small file system\n", c.what);
+            continue;
+        }
+        const QString folderName = QString::fromLatin1(c.folder);
+        const QString name = folderName + QStringLiteral("/script.pwn");
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(folderName));
+        const QByteArray folder = native(path(folderName));
+        ::chmod(folder.constData(), 0755);
+        put(name, c.before);
+        const QByteArray file = native(path(name));
+        if (root) {
+            ASSERT_EQ(::chown(file.constData(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+
+        const QString target = path(name);
+        const int result = asUser([&] {
+            const rlimit limit{c.limit, RLIM_INFINITY};
+            if (c.limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 3;
+            QString reason;
+            const bool saved = platform::saveWholeFile(target, c.after, &reason);
+            if (saved != (c.reason == nullptr))
+                return 1;
+            return c.reason && reason != QString::fromLatin1(c.reason) ? 2 : 0;
+        });
+        ::chmod(folder.constData(), 0755);
+        EXPECT_EQ(result, 0);
+        const QByteArray now = get(name);
+        EXPECT_TRUE(now == (c.reason ? c.before : c.after)) << now.size() << " bytes";
+        EXPECT_EQ(entries(folderName), QStringList{QStringLiteral("script.pwn")});
+        QFile::remove(target);
     }
-    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
-    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-    const QString target = path(name);
+
+    // A file that does not exist yet cannot be made in such a folder at all.
     const QString fresh = path(QStringLiteral("locked/new.pwn"));
+    ASSERT_EQ(::chmod(native(path(QStringLiteral("locked"))).constData(), 0555), 0);
     const int result = asUser([&] {
         QString reason;
-        if (!platform::saveWholeFile(target, "new text\n", &reason))
-            return 1;
-        // A file that does not exist yet cannot be made there at all.
-        if (platform::saveWholeFile(fresh, "x", &reason) || reason != QStringLiteral("Permission denied"))
-            return 2;
-        return 0;
+        return platform::saveWholeFile(fresh, "x", &reason) || reason != QStringLiteral("Permission denied");
     });
-    ::chmod(folder.constData(), 0755);
+    ::chmod(native(path(QStringLiteral("locked"))).constData(), 0755);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(get(name), QByteArray("new text\n"));
-    EXPECT_EQ(entries(QStringLiteral("locked")), QStringList{QStringLiteral("script.pwn")});
+    EXPECT_FALSE(QFile::exists(fresh));
 }
 
 TEST_F(SaveFileTest, FileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)

@@ -61,6 +61,22 @@ protected:
 
     QString root() const { return m_root.path(); }
 
+    // The user's copy of settings.ini, used where the program folder's cannot be written.
+    QString userSettings() const { return root() + QStringLiteral("/config/quillo/settings.ini"); }
+
+    // Folders in the way of both settings files refuse every write, even for root;
+    // the message that refusal gives.
+    QString refuseSettings() const
+    {
+        const QString beside = exeDir + QStringLiteral("settings.ini");
+        for (const QString &file : {beside, userSettings()}) {
+            QFile::remove(file);
+            QDir().mkpath(file);
+        }
+        return QStringLiteral("Unable to write to ") + beside + QStringLiteral(": Is a directory\nUnable to write to ")
+               + userSettings() + QStringLiteral(": Is a directory");
+    }
+
     Ui::TfmMain *ui() const { return window->form(); }
 
     static QByteArray contents(const QString &path)
