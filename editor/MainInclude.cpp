@@ -103,8 +103,17 @@ void TfmMain::scanIncludes()
     const auto fillList = qScopeGuard([&] { ui->lbFunctions->setRows(std::make_shared<ScanRows>(scan)); });
     const QString folder = platform::exeDir() + QStringLiteral("include/");
     const QStringList names = nativescan::includeFileNames(folder);
-    for (const QString &name : names)
-        scan->appendFile(name, platform::readWholeFile(folder + name));
+    for (const QString &name : names) {
+        QByteArray text;
+        // A file that cannot be read is reported and left out; the others are still scanned.
+        try {
+            text = platform::readWholeFile(folder + name);
+        } catch (const platform::Error &) {
+            platform::showFailure(std::current_exception());
+            continue;
+        }
+        scan->appendFile(name, text);
+    }
 }
 
 void TfmMain::lbFunctionsClick()

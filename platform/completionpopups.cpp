@@ -69,7 +69,7 @@ QString CompletionListWindow::rowText(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const QString &item = m_owner->m_itemList.value(m_owner->m_rows[size_t(row)]);
+    const QString item = m_owner->itemText(m_owner->m_rows[size_t(row)]);
     return (m_owner->m_options & scoUsePrettyText) ? prettyPlainText(item) : item;
 }
 

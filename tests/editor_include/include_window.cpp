@@ -3,11 +3,15 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include "platform/listbox.h"
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -86,22 +90,48 @@ TEST_F(IncludeTest, NoIncludeFolderLeavesTheListsEmpty)
     EXPECT_EQ(CurrentFile, script);
 }
 
-TEST_F(IncludeTest, UnreadableIncludeStopsStartUpThere)
+TEST_F(IncludeTest, UnreadableIncludeIsSkippedWithOneMessage)
 {
-    include(QStringLiteral("a.inc"), "native A1();\n");
-    // Opens as a regular file but every read fails.
-    QFile::link(QStringLiteral("/proc/self/mem"), exeDir + QStringLiteral("include/b.inc"));
-    include(QStringLiteral("c.inc"), "native C1();\n");
-    const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
-    platform::setCommandLineOverride({script});
-    start();
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &)> plant;   // false: cannot be set up here
+        const char *reason;
+    };
+    const Case cases[] = {
+        // Opens as a regular file but every read fails.
+        {"a read error", [](const QString &path) { return QFile::link(QStringLiteral("/proc/self/mem"), path); },
+         "Input/output error"},
+        // Root reads whatever the mode says.
+        {"no permission",
+         [this](const QString &path) {
+             writeFile(path.mid(root().size() + 1), "native B1();\n");
+             return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::Permissions());
+         },
+         "Permission denied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        dialogs.messages.clear();
+        QDir(exeDir + QStringLiteral("include")).removeRecursively();
+        include(QStringLiteral("a.inc"), "native A1();\n");
+        const QString bad = exeDir + QStringLiteral("include/b.inc");
+        if (!c.plant(bad))
+            continue;
+        include(QStringLiteral("c.inc"), "native C1();\n");
+        const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
+        platform::setCommandLineOverride({script});
+        start();
 
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.inc")));
-    EXPECT_EQ(NativeNames->toList(), QStringList{"A1"});
-    EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1"}));
-    EXPECT_TRUE(CurrentFile.isEmpty());
-    EXPECT_FALSE(editor()->isEnabled());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.contains(bad)) << dialogs.messages[0].text.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QLatin1String(c.reason))) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(NativeNames->toList(), (QStringList{"A1", "C1"}));
+        EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1", " ", " ", " // c.inc", " ", "C1"}));
+        EXPECT_EQ(CurrentFile, script);
+        EXPECT_TRUE(editor()->isEnabled());
+        QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 TEST_F(IncludeTest, DoubleClickInsertsTheNameAsAnUndoableEdit)
@@ -145,6 +175,13 @@ TEST_F(IncludeTest, NameCompletionOpensNarrowsAndInserts)
         for (int y = 2; y < image.height() - 2 && !inked; ++y)
             inked = qGray(image.pixel(x, y)) < 100;
     EXPECT_TRUE(inked);
+
+    // Assistive technology reads each row by the text it shows.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("native SetHp(id, hp)"));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("native SetPos(id, Float:x)"));
 
     type("tp");
     EXPECT_EQ(scp->shownItems(), (std::vector<int>{2}));
