@@ -25,6 +25,15 @@ int ask(QWidget *parent, const QString &text, int buttons, int escapeResult)
     return platform::messageBox(parent, box);
 }
 
+// The file dialogs start beside the open script: confirming the name they offer
+// must name that script, not a file of that name in the working folder.
+QString scriptFolder()
+{
+    if (CurrentFile.isEmpty() || CurrentFile == UntitledFile)
+        return QString();
+    return QFileInfo(CurrentFile).absolutePath();
+}
+
 } // namespace
 
 bool TfmMain::AskSaveChanges()
@@ -99,6 +108,7 @@ void TfmMain::miOpenClick()
     platform::FileDialogRequest dialog;
     dialog.kind = platform::FileDialogRequest::Open;
     dialog.filter = ScriptFilter;
+    dialog.folder = scriptFolder();
     dialog.fileName = platform::namePart(CurrentFile);
     const std::optional<QString> chosen = platform::fileDialog(this, dialog);
     if (!chosen)
@@ -139,6 +149,7 @@ void TfmMain::miSaveAsClick()
     platform::FileDialogRequest dialog;
     dialog.kind = platform::FileDialogRequest::Save;
     dialog.filter = ScriptFilter;
+    dialog.folder = scriptFolder();
     dialog.fileName = platform::namePart(CurrentFile);
     dialog.defaultExt = QStringLiteral("pwn");
     const std::optional<QString> chosen = platform::fileDialog(this, dialog);

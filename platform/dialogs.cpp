@@ -110,6 +110,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
     dialog.setNameFilter(qtFilter(request.filter));
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
+    // Not the folder the last dialog was left in: that may hold another file of the offered name.
+    dialog.setDirectory(request.folder.isEmpty() ? QDir::currentPath() : request.folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
