@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QWindow>
 
 using platform::guard;
@@ -30,6 +31,10 @@ TfmMain::TfmMain(QWidget *parent)
     const QList<QAction *> buttons = ui->tbMain->actions();
     ui->tbMain->clear();
     ui->tbMain->addActions(buttons);
+    // The gaps are the form's, whatever width the style gives a separator.
+    const std::pair<QAction *, int> gaps[] = {{ui->tbSpace1, 6}, {ui->ToolButton5, 8}, {ui->tbSpace2, 6}};
+    for (const auto &[separator, width] : gaps)
+        ui->tbMain->widgetForAction(separator)->setFixedWidth(width);
     setupStatusBar();
     setupToolbar();
     setupEditor();

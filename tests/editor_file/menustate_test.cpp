@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QLayout>
 
 namespace {
 
@@ -69,6 +71,22 @@ TEST_F(MenuStateTest, SeparatorsAreBareLines)
     for (QAction *a : {ui()->N1, ui()->N2, ui()->N3, ui()->N4, ui()->N5, ui()->N6, ui()->N7, ui()->N8, ui()->N9,
                        ui()->tbSpace1, ui()->ToolButton5, ui()->tbSpace2})
         EXPECT_TRUE(a->isSeparator() && a->text().isEmpty()) << a->objectName().toStdString();
+}
+
+TEST_F(MenuStateTest, ToolbarGapsAreSixEightSix)
+{
+    TfmMain &w = start();
+    w.show();
+    const std::pair<QAction *, int> gaps[] = {{ui()->tbSpace1, 6}, {ui()->ToolButton5, 8}, {ui()->tbSpace2, 6}};
+    for (const auto &[separator, width] : gaps) {
+        QWidget *drawn = ui()->tbMain->widgetForAction(separator);
+        ASSERT_TRUE(drawn) << separator->objectName().toStdString();
+        EXPECT_EQ(drawn->width(), width) << separator->objectName().toStdString();
+    }
+    // The gap is what lies between the buttons on either side.
+    auto button = [&](QAction *a) { return ui()->tbMain->widgetForAction(a)->geometry(); };
+    EXPECT_EQ(button(ui()->tbCompile).left() - button(ui()->tbReplace).right() - 1,
+              ui()->tbMain->widgetForAction(ui()->ToolButton5)->width() + 2 * ui()->tbMain->layout()->spacing());
 }
 
 TEST_F(MenuStateTest, ItemsFollowWhetherAFileIsOpen)
