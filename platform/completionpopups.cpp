@@ -1,7 +1,10 @@
 #include "completionpopups.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -360,8 +363,49 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
 };
 
+// Context menus that are open: menus no menu bar or menu leads to.
+QList<QMenu *> openContextMenus()
+{
+    QList<QMenu *> menus;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()
+                                                  && menu->menuAction()->associatedObjects().isEmpty())
+            menus << menu;
+    return menus;
+}
+
+// The program as assistive technology walks it. Qt leaves every popup out of
+// the windows it lists; a menu bar's menus are reached through their items,
+// but an open context menu, whose parent is the program, would be reached by none.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + int(openContextMenus().size());
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QMenu *> menus = openContextMenus();
+        return index - windows < menus.size() ? QAccessible::queryAccessibleInterface(menus[index - windows])
+                                              : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const int menu = int(openContextMenus().indexOf(qobject_cast<QMenu *>(child->object())));
+        return menu < 0 ? -1 : QAccessibleApplication::childCount() + menu;
+    }
+};
+
 QAccessibleInterface *popupAccessible(const QString &className, QObject *object)
 {
+    if (object == qApp && className == QLatin1String("QApplication"))
+        return new ApplicationAccessible;
     // Both popups are plain frames to the meta-object system.
     if (className != QLatin1String("QFrame"))
         return nullptr;

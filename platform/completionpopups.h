@@ -73,7 +73,9 @@ private:
     QStringList m_items;
 };
 
-// Makes the popups known to assistive technology; once is enough.
+// Makes the popups, the completion list and hint and any open context menu,
+// known to assistive technology; once is enough, after the QApplication is made
+// and before the program's interface is first asked for.
 void installPopupAccessibility();
 
 } // namespace platform

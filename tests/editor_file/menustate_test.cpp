@@ -2,6 +2,7 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -71,6 +72,42 @@ TEST_F(MenuStateTest, SeparatorsAreBareLines)
     for (QAction *a : {ui()->N1, ui()->N2, ui()->N3, ui()->N4, ui()->N5, ui()->N6, ui()->N7, ui()->N8, ui()->N9,
                        ui()->tbSpace1, ui()->ToolButton5, ui()->tbSpace2})
         EXPECT_TRUE(a->isSeparator() && a->text().isEmpty()) << a->objectName().toStdString();
+}
+
+TEST_F(MenuStateTest, OpenPopupMenuIsFoundByAssistiveTechnology)
+{
+    TfmMain &w = start();
+    w.show();
+    w.miNewClick();
+    auto *popup = w.findChild<QMenu *>(QStringLiteral("pmMain"));
+    ASSERT_TRUE(popup);
+    QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+    auto listedMenus = [&] {
+        QStringList found;
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface *child = app->child(i);
+            if (!child || child->role() != QAccessible::PopupMenu)
+                continue;
+            EXPECT_EQ(app->indexOfChild(child), i);
+            EXPECT_EQ(child->parent(), app);
+            QStringList items;
+            for (int k = 0; k < child->childCount(); ++k)
+                if (child->child(k)->role() == QAccessible::MenuItem)
+                    items << child->child(k)->text(QAccessible::Name);
+            found << items.join(QLatin1Char('|'));
+        }
+        return found;
+    };
+    EXPECT_TRUE(listedMenus().isEmpty());
+    popup->popup(ui()->moCode->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_EQ(listedMenus(), QStringList{QStringLiteral("Undo|Cut|Copy|Paste|Delete|Select All")});
+    // A menu bar's menus are reached through their items, not listed again.
+    popup->hide();
+    ui()->miFile->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui()->miFile));
+    EXPECT_TRUE(listedMenus().isEmpty());
+    ui()->miFile->hide();
 }
 
 TEST_F(MenuStateTest, ToolbarGapsAreSixEightSix)
