@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 using platform::guard;
@@ -29,7 +30,13 @@ TfmMain::TfmMain(QWidget *parent)
         separator->setSeparator(true);
     // The toolbar made its buttons before the separators were marked as such.
     const QList<QAction *> buttons = ui->tbMain->actions();
+    QList<QToolButton *> made;
+    for (QAction *a : buttons)
+        if (auto *button = qobject_cast<QToolButton *>(ui->tbMain->widgetForAction(a)))
+            made << button;
     ui->tbMain->clear();
+    // The bar would drop them later; until then assistive technology lists every button twice.
+    qDeleteAll(made);
     ui->tbMain->addActions(buttons);
     // The gaps are the form's, whatever width the style gives a separator.
     const std::pair<QAction *, int> gaps[] = {{ui->tbSpace1, 6}, {ui->ToolButton5, 8}, {ui->tbSpace2, 6}};

@@ -120,6 +120,14 @@ TEST_F(MenuStateTest, ToolbarGapsAreSixEightSix)
         ASSERT_TRUE(drawn) << separator->objectName().toStdString();
         EXPECT_EQ(drawn->width(), width) << separator->objectName().toStdString();
     }
+    // One button per command and nothing else: a reader lists every child of the bar.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(ui()->tbMain);
+    QStringList buttons;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->child(i)->role() == QAccessible::PushButton || bar->child(i)->role() == QAccessible::Button)
+            buttons << bar->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(buttons.join(QLatin1Char('|')),
+              QStringLiteral("New|Open|Save|Find|Find Next|Find Prev|Replace|Compile|Compile/Run|Help Topics"));
     // The gap is what lies between the buttons on either side.
     auto button = [&](QAction *a) { return ui()->tbMain->widgetForAction(a)->geometry(); };
     EXPECT_EQ(button(ui()->tbCompile).left() - button(ui()->tbReplace).right() - 1,
