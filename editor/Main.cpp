@@ -322,3 +322,20 @@ void TfmMain::moCodeStatusChange()
 {
     m_panels[1]->setText(QStringLiteral("Ln: %1   Col: %2").arg(ui->moCode->caretY()).arg(ui->moCode->caretX()));
 }
+
+void SetStatus(const QString &message)
+{
+    if (fmMain)
+        fmMain->statusPanel(0)->setText(message);
+}
+
+void ShowError(const QString &message)
+{
+    SetStatus(QStringLiteral("Error: ") + message);
+    platform::MessageRequest box;
+    box.caption = QStringLiteral("Error");
+    box.text = message;
+    box.icon = platform::MessageIcon::Error;
+    box.buttons = platform::mbOK;
+    platform::messageBox(platform::boxOwner(fmMain), box);
+}

@@ -54,6 +54,8 @@ public:
     // follow it. Save As names the file in the title only once it is written.
     enum class Title { Now, Later };
     void SetCurrentFile(const QString &file, Title title = Title::Now);
+    // The one place Modified changes; the Save button follows it.
+    void SetModified(bool modified);
 
     // Menu state and edit commands.
     void miFileClick();
@@ -128,7 +130,6 @@ private:
     void scanIncludes();
     void setupCompletion();
     std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
-    std::shared_ptr<nativescan::IncludeScan> m_includes;
     // --- end include scan and completion ---
 
     // --- search and replace (MainSearch.cpp) ---

@@ -51,8 +51,7 @@ bool TfmMain::AskSaveChanges()
 
 void TfmMain::SetFileOpenState(bool open)
 {
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     ui->moCode->setEnabled(open);
     ui->moCode->setShowLineNumbers(open);
     ui->lbFunctions->setEnabled(open);
@@ -60,6 +59,12 @@ void TfmMain::SetFileOpenState(bool open)
         statusPanel(1)->clear();
     for (QAction *a : {ui->tbFind, ui->tbFindNext, ui->tbFindPrev, ui->tbReplace, ui->tbCompile, ui->tbCompileRun})
         a->setEnabled(open);
+}
+
+void TfmMain::SetModified(bool modified)
+{
+    Modified = modified;
+    ui->tbSave->setEnabled(modified);
 }
 
 void TfmMain::SetCurrentFile(const QString &file, Title title)
@@ -137,8 +142,7 @@ void TfmMain::miSaveClick()
         return;
     }
     ui->moCode->saveToFile(CurrentFile);
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' saved."));
 }
 
@@ -163,8 +167,7 @@ void TfmMain::miSaveAsClick()
     // A later Save writes to the chosen path even when this write fails.
     SetCurrentFile(*chosen, Title::Later);
     ui->moCode->saveToFile(CurrentFile);
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     showTitle();
     SetStatus(QStringLiteral("File saved as '") + platform::namePart(CurrentFile) + QStringLiteral("'."));
 }
@@ -190,8 +193,7 @@ void TfmMain::miExitClick()
 
 void TfmMain::moCodeChange()
 {
-    Modified = true;
-    ui->tbSave->setEnabled(true);
+    SetModified(true);
 }
 
 void TfmMain::miFileClick()

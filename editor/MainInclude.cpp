@@ -92,7 +92,6 @@ void TfmMain::setupCompletion()
 void TfmMain::scanIncludes()
 {
     auto scan = std::make_shared<nativescan::IncludeScan>();
-    m_includes = scan;
     *ListStatusTexts = nativescan::TextList(scan, &nativescan::IncludeScan::rowCount,
                                             &nativescan::IncludeScan::statusText);
     *NativeNames = nativescan::TextList(scan, &nativescan::IncludeScan::count,

@@ -25,10 +25,7 @@ extern nativescan::TextList *ParamHints;   // made from the include scan when re
 extern nativescan::TextList *ListStatusTexts;
 extern TfmMain *fmMain;
 
-// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
-int indexOfText(const QStringList &list, const QString &text);
-
-// Panel 0 of the main window's status bar.
+// Panel 0 of the main window's status bar (defined with the window).
 void SetStatus(const QString &message);
 // "Error: " + message in the status bar, then the message alone in an error box.
 void ShowError(const QString &message);
