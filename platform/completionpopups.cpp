@@ -203,16 +203,15 @@ QFont ParamHintWindow::boldFont() const
     return bold;
 }
 
-template <class F>
-void ParamHintWindow::forEachItem(F &&fn) const
+QList<PrettyRun> ParamHintWindow::runs() const
 {
-    const QFont bold = boldFont();
+    QList<PrettyRun> runs;
     for (int i = 0; i < m_items.size(); ++i) {
-        if (i > 0 && !fn(QStringLiteral(" "), m_owner->m_font))
-            return;
-        if (!fn(visiblePart(m_items[i]), i == m_owner->m_currentIndex ? bold : m_owner->m_font))
-            return;
+        if (i > 0)
+            runs << PrettyRun{0, false, QStringLiteral(" ")};
+        runs << PrettyRun{0, i == m_owner->m_currentIndex, visiblePart(m_items[i])};
     }
+    return runs;
 }
 
 void ParamHintWindow::paintEvent(QPaintEvent *)
@@ -223,23 +222,28 @@ void ParamHintWindow::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), background);
     drawFrame(&painter);
     painter.setPen(palette().color(QPalette::ToolTipText));
+    const QFont bold = boldFont();
     int x = frameWidth() + 3;
-    const int y = frameWidth() + 2 + QFontMetrics(boldFont()).ascent();
-    forEachItem([&](const QString &text, const QFont &font) {
+    const int y = frameWidth() + 2 + QFontMetrics(bold).ascent();
+    for (const PrettyRun &run : runs()) {
+        if (x >= width())
+            break;
+        const QFont &font = run.bold ? bold : m_owner->m_font;
         painter.setFont(font);
-        painter.drawText(QPoint(x, y), text);
-        x += QFontMetrics(font).horizontalAdvance(text);
-        return x < width();
-    });
+        painter.drawText(QPoint(x, y), run.text);
+        x += QFontMetrics(font).horizontalAdvance(run.text);
+    }
 }
 
 int ParamHintWindow::contentWidth() const
 {
+    const QFont bold = boldFont();
     int w = 0;
-    forEachItem([&](const QString &text, const QFont &font) {
-        w += QFontMetrics(font).horizontalAdvance(text);
-        return w < kMaxPopupWidth;
-    });
+    for (const PrettyRun &run : runs()) {
+        if (w >= kMaxPopupWidth)
+            break;
+        w += QFontMetrics(run.bold ? bold : m_owner->m_font).horizontalAdvance(run.text);
+    }
     return w;
 }
 

@@ -55,17 +55,15 @@ public:
     const QStringList &items() const { return m_items; }
     // The text as shown, without its bold.
     QString plainText() const { return m_items.join(QLatin1Char(' ')); }
+    // What is painted, left to right: the items and the blanks between them, the
+    // current item bold. Painting draws exactly these.
+    QList<PrettyRun> runs() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QFont boldFont() const;
-
-    // The items one after another, separated by blanks, the current one in bold,
-    // while `fn` asks for more.
-    template <class F>
-    void forEachItem(F &&fn) const;
 
     int contentWidth() const;
 

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
+#include "platform/completionpopups.h"
 #include "platform/listbox.h"
 #include <QSignalSpy>
 #include <QTest>
@@ -278,9 +279,21 @@ TEST_F(IncludeTest, ParameterHintFollowsTheCaretInTheCall)
     EXPECT_EQ(hint->hintItems(), (QStringList{"a,", " b,", " c"}));
     EXPECT_EQ(hint->CurrentIndex(), 1);
     ASSERT_TRUE(hint->popupWindow() && hint->popupWindow()->isVisible());
+    // What is drawn in bold is the parameter the caret stands in.
+    auto *drawn = dynamic_cast<platform::ParamHintWindow *>(hint->popupWindow());
+    ASSERT_TRUE(drawn);
+    auto boldRuns = [&] {
+        QStringList bold;
+        for (const platform::PrettyRun &run : drawn->runs())
+            if (run.bold)
+                bold << run.text;
+        return bold;
+    };
+    EXPECT_EQ(boldRuns(), QStringList{" b,"});
 
     type("y, ");
     EXPECT_EQ(hint->CurrentIndex(), 2);
+    EXPECT_EQ(boldRuns(), QStringList{" c"});
     QTest::keyClick(editor(), Qt::Key_Home);
     EXPECT_FALSE(hint->isActive());
 
