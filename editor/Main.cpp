@@ -53,7 +53,9 @@ TfmMain::TfmMain(QWidget *parent)
     setupHelpMenu();
     move(192, 108);
     setClientSize(744, 432);
-    updateFileCommands();
+    // No file open, whatever a window before this one left.
+    SetCurrentFile(QString());
+    SetModified(false);
 
     if (!fmMain)
         fmMain = this;

@@ -36,8 +36,6 @@ protected:
         window.reset();
         dialogs.fileAnswers.clear();
         dialogs.messageAnswers.clear();
-        CurrentFile.clear();
-        Modified = false;
         return start();
     }
 
@@ -179,7 +177,7 @@ TEST_F(FileCommandsTest, NewPutsTheFocusInTheEditor)
         EXPECT_EQ(QApplication::focusWidget(), ui()->moCode);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
         EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("ab"));
-        Modified = false;
+        window->SetModified(false);
     }
 }
 
