@@ -46,6 +46,7 @@ TfmMain::TfmMain(QWidget *parent)
     setupToolbar();
     setupEditor();
     setupCompletion();
+    setupSearch();
     setupFileMenu();
     setupEditMenu();
     setupBuildMenu();

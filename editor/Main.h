@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "editor/shared.h"
+#include "editor/scriptsearch.h"
 #include "platform/editsearch.h"
 
 #include "editor/logic/nativescan.h"
@@ -81,10 +82,14 @@ public:
     void miRunOptionsClick();
 
     // Search and replace.
+    ScriptSearch &search() const { return *m_search; }
     void actSearchExecute();
     void actSearchNextExecute();
     void actSearchPrevExecute();
     void actSearchReplaceExecute();
+    // moCode's question before each replacement.
+    void moCodeReplaceText(const QString &ASearch, const QString &AReplace, int Line, int Column,
+                           platform::TSynReplaceAction &Action);
 
     // File association, go to line, font, function-list toggle, help and about.
     void MakeAssoc(bool associate);
@@ -119,7 +124,7 @@ private:
     QLabel *m_panels[2] = {nullptr, nullptr};
     bool m_created = false;
 
-    // --- include scan and completion (MainInclude.cpp) ---
+    // Include scan and completion.
 public:
     platform::TSynCompletionProposal *scpCode = nullptr;
     platform::TSynCompletionProposal *scpParams = nullptr;
@@ -129,49 +134,8 @@ public:
 private:
     void scanIncludes();
     void setupCompletion();
+    void setupSearch();
+
     std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
-    // --- end include scan and completion ---
-
-    // --- search and replace (MainSearch.cpp) ---
-public:
-    // The stored search settings: the last dialog closed with OK; never saved.
-    struct TSearchSettings {
-        bool Backwards = false;
-        bool CaseSensitive = false;
-        bool FromCaret = false;
-        bool SelectedOnly = false;
-        bool WholeWords = false;
-        bool RegularExpression = false;
-        QString Text;
-        QString TextHistory;
-        QString ReplaceText;
-        QString ReplaceHistory;
-    };
-
-    // moCode's question before each replacement.
-    void moCodeReplaceText(const QString &ASearch, const QString &AReplace, int Line, int Column,
-                           platform::TSynReplaceAction &Action);
-    // The options ExecuteSearch hands to the editor's search.
-    static platform::TSynSearchOptions searchOptions(bool replace, bool backwards, const TSearchSettings &search,
-                                                     bool continueFromCaret);
-    const TSearchSettings &lastSearch() const { return LastSearch; }
-    bool continueFromCaret() const { return ContinueFromCaret; }
-
-private:
-    void OpenSearchDialog(bool replace);
-    void ExecuteSearch(bool replace, bool backwards);
-    platform::EditSearch &moCodeSearch();
-
-    TSearchSettings LastSearch;
-    bool ContinueFromCaret = false;
-    platform::TSynEditSearch *SynEditSearch = new platform::TSynEditSearch(this);
-    platform::TSynEditRegexSearch *SynEditRegexSearch = new platform::TSynEditRegexSearch(this);
-    platform::EditSearch *m_moCodeSearch = nullptr;
-    // --- end search and replace ---
-
-    // --- compile (MainBuild.cpp) ---
-    // --- end compile ---
-
-    // --- options (MainOptions.cpp) ---
-    // --- end options ---
+    ScriptSearch *m_search = nullptr;
 };
