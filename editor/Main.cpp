@@ -210,9 +210,6 @@ void TfmMain::setClientSize(int width, int height)
 
 void TfmMain::FormCreate()
 {
-    NativeNames = new nativescan::TextList;
-    ParamHints = new nativescan::TextList;
-
     QFont font = ui->moCode->editorFont();
     font.setBold(false);
     font.setItalic(false);
@@ -244,8 +241,7 @@ void TfmMain::FormCreate()
 
     MakeAssoc(ui->miAssoc->isChecked());
     SetStatus(QStringLiteral("Quillo is ready."));
-    ListStatusTexts = new nativescan::TextList;
-    scanIncludes();
+    m_completion->scan(platform::exeDir() + QStringLiteral("include/"), ui->lbFunctions);
 
     const QStringList args = platform::commandLineArguments();
     const QString path = args.isEmpty() ? QString() : args.constFirst();
@@ -289,12 +285,7 @@ void TfmMain::FormClose()
 
 void TfmMain::FormDestroy()
 {
-    delete ListStatusTexts;
-    ListStatusTexts = nullptr;
-    delete ParamHints;
-    ParamHints = nullptr;
-    delete NativeNames;
-    NativeNames = nullptr;
+    // The scan's lists go with the include completion, a child of the window.
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)

@@ -6,13 +6,8 @@
 
 #include "editor/shared.h"
 #include "editor/scriptsearch.h"
-#include "platform/editsearch.h"
 
-#include "editor/logic/nativescan.h"
-#include "editor/logic/paramhint.h"
-#include "platform/completionproposal.h"
-
-#include <memory>
+#include "editor/includecompletion.h"
 
 class QLabel;
 class QMenu;
@@ -75,6 +70,10 @@ public:
     QString Tkn(const QString &text, int number);
     void lbFunctionsClick();
     void lbFunctionsDblClick();
+    // Name completion and parameter hints.
+    IncludeCompletion &completion() const { return *m_completion; }
+    void scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender, QString &CurrentInput, int &x, int &y,
+                          bool &CanExecute);
 
     // Compile and run options.
     void miCompileClick();
@@ -124,18 +123,9 @@ private:
     QLabel *m_panels[2] = {nullptr, nullptr};
     bool m_created = false;
 
-    // Include scan and completion.
-public:
-    platform::TSynCompletionProposal *scpCode = nullptr;
-    platform::TSynCompletionProposal *scpParams = nullptr;
-    void scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender, QString &CurrentInput, int &x, int &y,
-                          bool &CanExecute);
-
-private:
-    void scanIncludes();
     void setupCompletion();
     void setupSearch();
 
-    std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
+    IncludeCompletion *m_completion = nullptr;
     ScriptSearch *m_search = nullptr;
 };

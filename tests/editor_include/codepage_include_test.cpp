@@ -36,10 +36,10 @@ TEST_F(CodePageIncludeTest, HintShowsForACallInAWindows1251Script)
     EXPECT_EQ(w.statusPanel(0)->text(), QStringLiteral("[rus.inc]  native Привет(игрок, текст[]); // Пример"));
 
     ui->moCode->setCaretXY(int(ui->moCode->lineText(0).size()) + 1, 1);
-    w.scpParams->activate();
-    ASSERT_TRUE(w.scpParams->isActive());
-    EXPECT_EQ(w.scpParams->hintItems(), (QStringList{QStringLiteral("игрок,"), QStringLiteral(" текст[]")}));
-    EXPECT_EQ(w.scpParams->CurrentIndex(), 1);
+    w.completion().scpParams->activate();
+    ASSERT_TRUE(w.completion().scpParams->isActive());
+    EXPECT_EQ(w.completion().scpParams->hintItems(), (QStringList{QStringLiteral("игрок,"), QStringLiteral(" текст[]")}));
+    EXPECT_EQ(w.completion().scpParams->CurrentIndex(), 1);
 }
 
 } // namespace
