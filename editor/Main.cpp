@@ -61,7 +61,6 @@ TfmMain::TfmMain(QWidget *parent)
     if (!fmMain)
         fmMain = this;
     platform::guarded([this] { FormCreate(); });
-    m_created = true;
 }
 
 TfmMain::~TfmMain()

@@ -4,10 +4,9 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "editor/shared.h"
-#include "editor/scriptsearch.h"
-
 #include "editor/includecompletion.h"
+#include "editor/scriptsearch.h"
+#include "editor/shared.h"
 
 class QLabel;
 class QMenu;
@@ -112,6 +111,8 @@ private:
     void setupToolbar();
     void setupEditor();
     void setupStatusBar();
+    void setupCompletion();
+    void setupSearch();
     void showTitle();
     void updateFileCommands();
     int clientWidth() const;
@@ -121,11 +122,6 @@ private:
     Ui::TfmMain *ui;
     QMenu *pmMain = nullptr;
     QLabel *m_panels[2] = {nullptr, nullptr};
-    bool m_created = false;
-
-    void setupCompletion();
-    void setupSearch();
-
     IncludeCompletion *m_completion = nullptr;
     ScriptSearch *m_search = nullptr;
 };
