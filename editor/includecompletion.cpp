@@ -67,11 +67,7 @@ void IncludeCompletion::scan(const QString &folder, platform::TListBox *list)
     // The list takes its rows, and the hint its names, once the files are read.
     const auto done = qScopeGuard([&] {
         list->setRows(std::make_shared<Adapter>(m_scan, Adapter::Rows));
-        QStringList names;
-        names.reserve(m_scan->count());
-        for (int i = 0; i < m_scan->count(); ++i)
-            names << m_scan->completionName(i);
-        m_index = paramhint::NameIndex(names);
+        m_index = paramhint::NameIndex(m_scan->count(), [scan = m_scan](int i) { return scan->completionName(i); });
     });
     for (const QString &name : nativescan::includeFileNames(folder)) {
         QByteArray text;
