@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 using platform::guard;
@@ -28,12 +30,23 @@ TfmMain::TfmMain(QWidget *parent)
         separator->setSeparator(true);
     // The toolbar made its buttons before the separators were marked as such.
     const QList<QAction *> buttons = ui->tbMain->actions();
+    QList<QToolButton *> made;
+    for (QAction *a : buttons)
+        if (auto *button = qobject_cast<QToolButton *>(ui->tbMain->widgetForAction(a)))
+            made << button;
     ui->tbMain->clear();
+    // The bar would drop them later; until then assistive technology lists every button twice.
+    qDeleteAll(made);
     ui->tbMain->addActions(buttons);
+    // The gaps are the form's, whatever width the style gives a separator.
+    const std::pair<QAction *, int> gaps[] = {{ui->tbSpace1, 6}, {ui->ToolButton5, 8}, {ui->tbSpace2, 6}};
+    for (const auto &[separator, width] : gaps)
+        ui->tbMain->widgetForAction(separator)->setFixedWidth(width);
     setupStatusBar();
     setupToolbar();
     setupEditor();
     setupCompletion();
+    setupSearch();
     setupFileMenu();
     setupEditMenu();
     setupBuildMenu();
@@ -41,12 +54,13 @@ TfmMain::TfmMain(QWidget *parent)
     setupHelpMenu();
     move(192, 108);
     setClientSize(744, 432);
-    updateFileCommands();
+    // No file open, whatever a window before this one left.
+    SetCurrentFile(QString());
+    SetModified(false);
 
     if (!fmMain)
         fmMain = this;
     platform::guarded([this] { FormCreate(); });
-    m_created = true;
 }
 
 TfmMain::~TfmMain()
@@ -195,9 +209,6 @@ void TfmMain::setClientSize(int width, int height)
 
 void TfmMain::FormCreate()
 {
-    NativeNames = new nativescan::TextList;
-    ParamHints = new nativescan::TextList;
-
     QFont font = ui->moCode->editorFont();
     font.setBold(false);
     font.setItalic(false);
@@ -234,8 +245,7 @@ void TfmMain::FormCreate()
         platform::showFailure(std::current_exception());
     }
     SetStatus(QStringLiteral("Quillo is ready."));
-    ListStatusTexts = new nativescan::TextList;
-    scanIncludes();
+    m_completion->scan(platform::exeDir() + QStringLiteral("include/"), ui->lbFunctions);
 
     const QStringList args = platform::commandLineArguments();
     const QString path = args.isEmpty() ? QString() : args.constFirst();
@@ -281,12 +291,7 @@ void TfmMain::FormClose()
 
 void TfmMain::FormDestroy()
 {
-    delete ListStatusTexts;
-    ListStatusTexts = nullptr;
-    delete ParamHints;
-    ParamHints = nullptr;
-    delete NativeNames;
-    NativeNames = nullptr;
+    // The scan's lists go with the include completion, a child of the window.
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)
@@ -316,4 +321,21 @@ void TfmMain::FormResize()
 void TfmMain::moCodeStatusChange()
 {
     m_panels[1]->setText(QStringLiteral("Ln: %1   Col: %2").arg(ui->moCode->caretY()).arg(ui->moCode->caretX()));
+}
+
+void SetStatus(const QString &message)
+{
+    if (fmMain)
+        fmMain->statusPanel(0)->setText(message);
+}
+
+void ShowError(const QString &message)
+{
+    SetStatus(QStringLiteral("Error: ") + message);
+    platform::MessageRequest box;
+    box.caption = QStringLiteral("Error");
+    box.text = message;
+    box.icon = platform::MessageIcon::Error;
+    box.buttons = platform::mbOK;
+    platform::messageBox(platform::boxOwner(fmMain), box);
 }

@@ -4,14 +4,9 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "editor/includecompletion.h"
+#include "editor/scriptsearch.h"
 #include "editor/shared.h"
-#include "platform/editsearch.h"
-
-#include "editor/logic/nativescan.h"
-#include "editor/logic/paramhint.h"
-#include "platform/completionproposal.h"
-
-#include <memory>
 
 class QLabel;
 class QMenu;
@@ -54,6 +49,8 @@ public:
     // follow it. Save As names the file in the title only once it is written.
     enum class Title { Now, Later };
     void SetCurrentFile(const QString &file, Title title = Title::Now);
+    // The one place Modified changes; the Save button follows it.
+    void SetModified(bool modified);
 
     // Menu state and edit commands.
     void miFileClick();
@@ -72,6 +69,10 @@ public:
     QString Tkn(const QString &text, int number);
     void lbFunctionsClick();
     void lbFunctionsDblClick();
+    // Name completion and parameter hints.
+    IncludeCompletion &completion() const { return *m_completion; }
+    void scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender, QString &CurrentInput, int &x, int &y,
+                          bool &CanExecute);
 
     // Compile and run options.
     void miCompileClick();
@@ -82,10 +83,14 @@ public:
     void copyAndStart(const QString &compiled);
 
     // Search and replace.
+    ScriptSearch &search() const { return *m_search; }
     void actSearchExecute();
     void actSearchNextExecute();
     void actSearchPrevExecute();
     void actSearchReplaceExecute();
+    // moCode's question before each replacement.
+    void moCodeReplaceText(const QString &ASearch, const QString &AReplace, int Line, int Column,
+                           platform::TSynReplaceAction &Action);
 
     // File association, go to line, font, function-list toggle, help and about.
     void MakeAssoc(bool associate);
@@ -109,6 +114,8 @@ private:
     void setupToolbar();
     void setupEditor();
     void setupStatusBar();
+    void setupCompletion();
+    void setupSearch();
     void showTitle();
     void updateFileCommands();
     int clientWidth() const;
@@ -118,62 +125,6 @@ private:
     Ui::TfmMain *ui;
     QMenu *pmMain = nullptr;
     QLabel *m_panels[2] = {nullptr, nullptr};
-    bool m_created = false;
-
-    // --- include scan and completion (MainInclude.cpp) ---
-public:
-    platform::TSynCompletionProposal *scpCode = nullptr;
-    platform::TSynCompletionProposal *scpParams = nullptr;
-    void scpParamsExecute(platform::SynCompletionType Kind, QObject *Sender, QString &CurrentInput, int &x, int &y,
-                          bool &CanExecute);
-
-private:
-    void scanIncludes();
-    void setupCompletion();
-    std::unique_ptr<paramhint::NameIndex> m_nativeIndex;
-    std::shared_ptr<nativescan::IncludeScan> m_includes;
-    // --- end include scan and completion ---
-
-    // --- search and replace (MainSearch.cpp) ---
-public:
-    // The stored search settings: the last dialog closed with OK; never saved.
-    struct TSearchSettings {
-        bool Backwards = false;
-        bool CaseSensitive = false;
-        bool FromCaret = false;
-        bool SelectedOnly = false;
-        bool WholeWords = false;
-        bool RegularExpression = false;
-        QString Text;
-        QString TextHistory;
-        QString ReplaceText;
-        QString ReplaceHistory;
-    };
-
-    // moCode's question before each replacement.
-    void moCodeReplaceText(const QString &ASearch, const QString &AReplace, int Line, int Column,
-                           platform::TSynReplaceAction &Action);
-    // The options ExecuteSearch hands to the editor's search.
-    static platform::TSynSearchOptions searchOptions(bool replace, bool backwards, const TSearchSettings &search,
-                                                     bool continueFromCaret);
-    const TSearchSettings &lastSearch() const { return LastSearch; }
-    bool continueFromCaret() const { return ContinueFromCaret; }
-
-private:
-    void OpenSearchDialog(bool replace);
-    void ExecuteSearch(bool replace, bool backwards);
-    platform::EditSearch &moCodeSearch();
-
-    TSearchSettings LastSearch;
-    bool ContinueFromCaret = false;
-    platform::TSynEditSearch *SynEditSearch = new platform::TSynEditSearch(this);
-    platform::TSynEditRegexSearch *SynEditRegexSearch = new platform::TSynEditRegexSearch(this);
-    platform::EditSearch *m_moCodeSearch = nullptr;
-    // --- end search and replace ---
-
-    // --- compile (MainBuild.cpp) ---
-    // --- end compile ---
-
-    // --- options (MainOptions.cpp) ---
-    // --- end options ---
+    IncludeCompletion *m_completion = nullptr;
+    ScriptSearch *m_search = nullptr;
 };

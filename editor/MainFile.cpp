@@ -25,6 +25,15 @@ int ask(QWidget *parent, const QString &text, int buttons, int escapeResult)
     return platform::messageBox(parent, box);
 }
 
+// The file dialogs start beside the open script: confirming the name they offer
+// must name that script, not a file of that name in the working folder.
+QString scriptFolder()
+{
+    if (CurrentFile.isEmpty() || CurrentFile == UntitledFile)
+        return QString();
+    return QFileInfo(CurrentFile).absolutePath();
+}
+
 } // namespace
 
 bool TfmMain::AskSaveChanges()
@@ -42,8 +51,7 @@ bool TfmMain::AskSaveChanges()
 
 void TfmMain::SetFileOpenState(bool open)
 {
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     ui->moCode->setEnabled(open);
     ui->moCode->setShowLineNumbers(open);
     ui->lbFunctions->setEnabled(open);
@@ -51,6 +59,12 @@ void TfmMain::SetFileOpenState(bool open)
         statusPanel(1)->clear();
     for (QAction *a : {ui->tbFind, ui->tbFindNext, ui->tbFindPrev, ui->tbReplace, ui->tbCompile, ui->tbCompileRun})
         a->setEnabled(open);
+}
+
+void TfmMain::SetModified(bool modified)
+{
+    Modified = modified;
+    ui->tbSave->setEnabled(modified);
 }
 
 void TfmMain::SetCurrentFile(const QString &file, Title title)
@@ -99,6 +113,7 @@ void TfmMain::miOpenClick()
     platform::FileDialogRequest dialog;
     dialog.kind = platform::FileDialogRequest::Open;
     dialog.filter = ScriptFilter;
+    dialog.folder = scriptFolder();
     dialog.fileName = platform::namePart(CurrentFile);
     const std::optional<QString> chosen = platform::fileDialog(this, dialog);
     if (!chosen)
@@ -127,8 +142,7 @@ void TfmMain::miSaveClick()
         return;
     }
     ui->moCode->saveToFile(CurrentFile);
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     SetStatus(QStringLiteral("File '") + platform::namePart(CurrentFile) + QStringLiteral("' saved."));
 }
 
@@ -139,6 +153,7 @@ void TfmMain::miSaveAsClick()
     platform::FileDialogRequest dialog;
     dialog.kind = platform::FileDialogRequest::Save;
     dialog.filter = ScriptFilter;
+    dialog.folder = scriptFolder();
     dialog.fileName = platform::namePart(CurrentFile);
     dialog.defaultExt = QStringLiteral("pwn");
     const std::optional<QString> chosen = platform::fileDialog(this, dialog);
@@ -152,8 +167,7 @@ void TfmMain::miSaveAsClick()
     // A later Save writes to the chosen path even when this write fails.
     SetCurrentFile(*chosen, Title::Later);
     ui->moCode->saveToFile(CurrentFile);
-    Modified = false;
-    ui->tbSave->setEnabled(false);
+    SetModified(false);
     showTitle();
     SetStatus(QStringLiteral("File saved as '") + platform::namePart(CurrentFile) + QStringLiteral("'."));
 }
@@ -179,8 +193,7 @@ void TfmMain::miExitClick()
 
 void TfmMain::moCodeChange()
 {
-    Modified = true;
-    ui->tbSave->setEnabled(true);
+    SetModified(true);
 }
 
 void TfmMain::miFileClick()

@@ -5,6 +5,9 @@
 #include "platform/errorhandler.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPushButton>
 #include <QStyle>
 
 TConfirmReplaceDialog *ConfirmReplaceDialog = nullptr;
@@ -65,6 +68,21 @@ void TConfirmReplaceDialog::FormDestroy()
 void TConfirmReplaceDialog::reject()
 {
     done(platform::mrCancel);
+}
+
+// As in the system's dialogs, a button's access letter answers with or without
+// Alt: nothing here takes typed text.
+void TConfirmReplaceDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier))) {
+        const QKeySequence withAlt(Qt::ALT | Qt::Key(event->key()));
+        for (QPushButton *button : {ui->btnReplace, ui->btnSkip, ui->btnCancel, ui->btnReplaceAll})
+            if (QKeySequence::mnemonic(button->text()) == withAlt) {
+                button->click();
+                return;
+            }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TConfirmReplaceDialog::Prepare(TRect rect, int X, int Y1, int Y2, const QString &search)

@@ -40,6 +40,9 @@ public:
     // Escape and the close box answer Cancel.
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     Ui::TConfirmReplaceDialog *ui;
 };

@@ -31,6 +31,18 @@ public:
     }
 };
 
+// The caption as read: "&&" is an ampersand, a lone "&" only marks the letter.
+QString withoutAccelerator(const QString &caption)
+{
+    QString read;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size())
+            break;
+        read += caption[i];
+    }
+    return read;
+}
+
 template <class T>
 T *control(QWidget *form, const char *name)
 {
@@ -85,6 +97,8 @@ void TTextSearchDialog::bindForm()
     auto *accelerators = new AcceleratorPainter(this);
     for (QLabel *label : findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label\\d$")))) {
         label->installEventFilter(accelerators);
+        // A label with no buddy is read with its marks; assistive technology says what is shown.
+        label->setAccessibleName(withoutAccelerator(label->text()));
         // Labels size themselves to their captions.
         label->adjustSize();
     }

@@ -2,6 +2,7 @@
 #include "Main.h"
 #include "dlgConfirmReplace.h"
 
+#include "platform/completionpopups.h"
 #include "platform/errorhandler.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // After Qt's own (the last installed is asked first), before anything asks for the program's.
+    platform::installPopupAccessibility();
     platform::setApplicationTitle(QStringLiteral("Quillo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillo.png")));
     // Qt's own dialogs and boxes speak the user's language, as Windows' own did.

@@ -2,8 +2,6 @@
 // The state that the editor's windows share and the two routines through which
 // any of them reports an outcome.
 
-#include "editor/logic/nativescan.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -20,15 +18,9 @@ extern bool RunAfterCompile;
 extern QString RunCopyDir;
 extern QString RunExeFile;
 extern QString RunParams;
-extern nativescan::TextList *NativeNames;
-extern nativescan::TextList *ParamHints;   // made from the include scan when read
-extern nativescan::TextList *ListStatusTexts;
 extern TfmMain *fmMain;
 
-// A text list: look-ups ignore case (ASCII letters), duplicates are kept.
-int indexOfText(const QStringList &list, const QString &text);
-
-// Panel 0 of the main window's status bar.
+// Panel 0 of the main window's status bar (defined with the window).
 void SetStatus(const QString &message);
 // "Error: " + message in the status bar, then the message alone in an error box.
 void ShowError(const QString &message);

@@ -1,7 +1,10 @@
 #include "completionpopups.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -69,7 +72,7 @@ QString CompletionListWindow::rowText(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const QString &item = m_owner->m_itemList.value(m_owner->m_rows[size_t(row)]);
+    const QString item = m_owner->itemText(m_owner->m_rows[size_t(row)]);
     return (m_owner->m_options & scoUsePrettyText) ? prettyPlainText(item) : item;
 }
 
@@ -200,16 +203,15 @@ QFont ParamHintWindow::boldFont() const
     return bold;
 }
 
-template <class F>
-void ParamHintWindow::forEachItem(F &&fn) const
+QList<PrettyRun> ParamHintWindow::runs() const
 {
-    const QFont bold = boldFont();
+    QList<PrettyRun> runs;
     for (int i = 0; i < m_items.size(); ++i) {
-        if (i > 0 && !fn(QStringLiteral(" "), m_owner->m_font))
-            return;
-        if (!fn(visiblePart(m_items[i]), i == m_owner->m_currentIndex ? bold : m_owner->m_font))
-            return;
+        if (i > 0)
+            runs << PrettyRun{0, false, QStringLiteral(" ")};
+        runs << PrettyRun{0, i == m_owner->m_currentIndex, visiblePart(m_items[i])};
     }
+    return runs;
 }
 
 void ParamHintWindow::paintEvent(QPaintEvent *)
@@ -220,23 +222,28 @@ void ParamHintWindow::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), background);
     drawFrame(&painter);
     painter.setPen(palette().color(QPalette::ToolTipText));
+    const QFont bold = boldFont();
     int x = frameWidth() + 3;
-    const int y = frameWidth() + 2 + QFontMetrics(boldFont()).ascent();
-    forEachItem([&](const QString &text, const QFont &font) {
+    const int y = frameWidth() + 2 + QFontMetrics(bold).ascent();
+    for (const PrettyRun &run : runs()) {
+        if (x >= width())
+            break;
+        const QFont &font = run.bold ? bold : m_owner->m_font;
         painter.setFont(font);
-        painter.drawText(QPoint(x, y), text);
-        x += QFontMetrics(font).horizontalAdvance(text);
-        return x < width();
-    });
+        painter.drawText(QPoint(x, y), run.text);
+        x += QFontMetrics(font).horizontalAdvance(run.text);
+    }
 }
 
 int ParamHintWindow::contentWidth() const
 {
+    const QFont bold = boldFont();
     int w = 0;
-    forEachItem([&](const QString &text, const QFont &font) {
-        w += QFontMetrics(font).horizontalAdvance(text);
-        return w < kMaxPopupWidth;
-    });
+    for (const PrettyRun &run : runs()) {
+        if (w >= kMaxPopupWidth)
+            break;
+        w += QFontMetrics(run.bold ? bold : m_owner->m_font).horizontalAdvance(run.text);
+    }
     return w;
 }
 
@@ -360,8 +367,49 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
 };
 
+// Context menus that are open: menus no menu bar or menu leads to.
+QList<QMenu *> openContextMenus()
+{
+    QList<QMenu *> menus;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()
+                                                  && menu->menuAction()->associatedObjects().isEmpty())
+            menus << menu;
+    return menus;
+}
+
+// The program as assistive technology walks it. Qt leaves every popup out of
+// the windows it lists; a menu bar's menus are reached through their items,
+// but an open context menu, whose parent is the program, would be reached by none.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + int(openContextMenus().size());
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QMenu *> menus = openContextMenus();
+        return index - windows < menus.size() ? QAccessible::queryAccessibleInterface(menus[index - windows])
+                                              : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const int menu = int(openContextMenus().indexOf(qobject_cast<QMenu *>(child->object())));
+        return menu < 0 ? -1 : QAccessibleApplication::childCount() + menu;
+    }
+};
+
 QAccessibleInterface *popupAccessible(const QString &className, QObject *object)
 {
+    if (object == qApp && className == QLatin1String("QApplication"))
+        return new ApplicationAccessible;
     // Both popups are plain frames to the meta-object system.
     if (className != QLatin1String("QFrame"))
         return nullptr;

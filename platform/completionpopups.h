@@ -55,6 +55,9 @@ public:
     const QStringList &items() const { return m_items; }
     // The text as shown, without its bold.
     QString plainText() const { return m_items.join(QLatin1Char(' ')); }
+    // What is painted, left to right: the items and the blanks between them, the
+    // current item bold. Painting draws exactly these.
+    QList<PrettyRun> runs() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -62,18 +65,15 @@ protected:
 private:
     QFont boldFont() const;
 
-    // The items one after another, separated by blanks, the current one in bold,
-    // while `fn` asks for more.
-    template <class F>
-    void forEachItem(F &&fn) const;
-
     int contentWidth() const;
 
     TSynCompletionProposal *m_owner;
     QStringList m_items;
 };
 
-// Makes the popups known to assistive technology; once is enough.
+// Makes the popups, the completion list and hint and any open context menu,
+// known to assistive technology; once is enough, after the QApplication is made
+// and before the program's interface is first asked for.
 void installPopupAccessibility();
 
 } // namespace platform

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -108,6 +110,8 @@ std::optional<QString> fileDialog(QWidget *parent, const FileDialogRequest &requ
     dialog.setNameFilter(qtFilter(request.filter));
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
+    // Not the folder the last dialog was left in: that may hold another file of the offered name.
+    dialog.setDirectory(request.folder.isEmpty() ? QDir::currentPath() : request.folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -127,12 +131,35 @@ std::optional<QString> inputBox(QWidget *parent, const InputRequest &request)
     return text;
 }
 
+namespace {
+
+// The family's own name for the style `font` is drawn in. The font dialog finds
+// a style by name and falls back to the family's first one; without a name it
+// looks for the weight's name in the user's language, which fonts rarely list.
+QString listedStyle(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    const QStringList styles = QFontDatabase::styles(drawn.family());
+    if (!font.styleName().isEmpty() && styles.contains(font.styleName()))
+        return font.styleName();
+    if (styles.contains(drawn.styleName()))
+        return drawn.styleName();
+    for (const QString &style : styles)
+        if (QFontDatabase::weight(drawn.family(), style) == font.weight()
+            && QFontDatabase::italic(drawn.family(), style) == font.italic())
+            return style;
+    return QString();
+}
+
+} // namespace
+
 std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial)
 {
     // A family that is not installed is drawn by a substitute; the dialog can
     // only show, and select, the family that is really drawn.
     QFont shown = initial;
     shown.setFamily(QFontInfo(initial).family());
+    shown.setStyleName(listedStyle(initial));
 
     std::optional<QFont> chosen;
     if (g_seam && g_seam->font) {
@@ -147,6 +174,8 @@ std::optional<QFont> fontDialog(QWidget *parent, const QFont &initial)
         return chosen;
     // The typeface was left as shown: it keeps the name it was asked for.
     QFont kept = initial;
+    if (chosen->styleName() != shown.styleName())
+        kept.setStyleName(chosen->styleName());
     kept.setWeight(chosen->weight());
     kept.setItalic(chosen->italic());
     kept.setUnderline(chosen->underline());

@@ -36,6 +36,7 @@ struct FileDialogRequest {
     enum Kind { Open, Save } kind = Open;
     QString title;
     QString filter;        // the system's form: "Text (*.txt)|*.txt|All Files (*.*)|*.*"
+    QString folder;        // where the dialog starts; empty: the working folder
     QString fileName;      // the initial name
     QString defaultExt;    // without the dot; added to a name typed without an extension
 };

@@ -10,57 +10,6 @@ namespace platform {
 
 namespace {
 
-// Converts between UTF-16 positions of the decoded text and byte positions of the
-// document. Walks from the last position asked, so runs of nearby or ordered
-// look-ups cost their distance only.
-class PositionMap {
-public:
-    PositionMap(const QByteArray &bytes, const QString &text, bool utf8)
-        : m_text(text)
-        , m_bytes(bytes.size())
-        , m_identity(!utf8 || bytes.size() == text.size())
-    {
-    }
-
-    qsizetype toByte(qsizetype unit)
-    {
-        unit = qBound(qsizetype(0), unit, m_text.size());
-        if (m_identity)
-            return qMin(unit, m_bytes);
-        while (m_unit < unit)
-            m_byte += width(m_text[m_unit++]);
-        while (m_unit > unit)
-            m_byte -= width(m_text[--m_unit]);
-        return qMin(m_byte, m_bytes);
-    }
-
-    qsizetype toUnit(qsizetype byte)
-    {
-        byte = qBound(qsizetype(0), byte, m_bytes);
-        if (m_identity)
-            return qMin(byte, m_text.size());
-        while (m_byte < byte && m_unit < m_text.size())
-            m_byte += width(m_text[m_unit++]);
-        while (m_byte > byte && m_unit > 0)
-            m_byte -= width(m_text[--m_unit]);
-        return m_unit;
-    }
-
-private:
-    // UTF-8 bytes per UTF-16 unit; each half of a surrogate pair counts two.
-    static int width(QChar c)
-    {
-        const char16_t u = c.unicode();
-        return u < 0x80 ? 1 : (u < 0x800 || QChar::isSurrogate(u)) ? 2 : 3;
-    }
-
-    const QString &m_text;
-    qsizetype m_bytes;
-    bool m_identity;
-    qsizetype m_unit = 0;
-    qsizetype m_byte = 0;
-};
-
 // One undo step for everything the pass changes, also when it is left by an error.
 class UndoGroup {
 public:
@@ -94,20 +43,20 @@ struct Scope {
     qsizetype caret = -1;   // a search from the caret: where it starts; else -1
 };
 
-Scope searchScope(const TSynEdit &editor, PositionMap &map, qsizetype size, TSynSearchOptions options)
+Scope searchScope(const TSynEdit &editor, TSynEdit::TextOffsets &map, qsizetype size, TSynSearchOptions options)
 {
     const qsizetype selA = editor.selectionStartPos();
     const qsizetype selB = editor.selectionEndPos();
     Scope scope{0, size, -1};
     if ((options & ssoSelectedOnly) && selA != selB) {
-        scope.from = map.toUnit(selA);
-        scope.to = map.toUnit(selB);
+        scope.from = map.unit(selA);
+        scope.to = map.unit(selB);
     } else if (!(options & ssoEntireScope)) {
         // From the caret: past the current selection in the search's direction.
         if (options & ssoBackwards)
-            scope.to = scope.caret = map.toUnit(selA);
+            scope.to = scope.caret = map.unit(selA);
         else
-            scope.from = scope.caret = map.toUnit(selB);
+            scope.from = scope.caret = map.unit(selB);
     }
     return scope;
 }
@@ -142,7 +91,8 @@ class ReplacePass {
 public:
     using Ask = std::function<void(int line, int column, TSynReplaceAction &action)>;
 
-    ReplacePass(TSynEdit &editor, const QByteArray &bytes, PositionMap &map, TSynSearchOptions options, Ask ask)
+    ReplacePass(TSynEdit &editor, const QByteArray &bytes, TSynEdit::TextOffsets &map, TSynSearchOptions options,
+                Ask ask)
         : m_editor(editor), m_bytes(bytes), m_map(map), m_backwards(options & ssoBackwards),
           m_all(options & ssoReplaceAll), m_prompt(options & ssoPrompt), m_ask(std::move(ask))
     {
@@ -172,8 +122,8 @@ private:
     // and the rest are spliced.
     bool askAndReplace(const Found &f)
     {
-        const qsizetype b0 = m_map.toByte(f.match.start) + m_shift;
-        const qsizetype b1 = m_map.toByte(f.match.end()) + m_shift;
+        const qsizetype b0 = m_map.position(f.match.start) + m_shift;
+        const qsizetype b1 = m_map.position(f.match.end()) + m_shift;
         selectMatch(m_editor, b0, b1, m_backwards);
         TSynReplaceAction action = raReplace;
         if (m_ask)
@@ -202,14 +152,14 @@ private:
             return;
         if (m_backwards)
             std::reverse(m_rest.begin(), m_rest.end());
-        const qsizetype regionStart = m_map.toByte(m_rest.front().match.start);
+        const qsizetype regionStart = m_map.position(m_rest.front().match.start);
         qsizetype copied = regionStart;
         QByteArray out;
         for (const Found &f : m_rest) {
-            const qsizetype b0 = m_map.toByte(f.match.start);
+            const qsizetype b0 = m_map.position(f.match.start);
             out.append(m_bytes.constData() + copied, b0 - copied);
             out.append(encoded(f.replacement));
-            copied = m_map.toByte(f.match.end());
+            copied = m_map.position(f.match.end());
         }
         const qsizetype at = regionStart + m_shift;
         m_editor.replaceRange(at, copied + m_shift, out);
@@ -230,7 +180,7 @@ private:
 
     TSynEdit &m_editor;
     const QByteArray &m_bytes;
-    PositionMap &m_map;
+    TSynEdit::TextOffsets &m_map;
     const bool m_backwards;
     const bool m_all;
     bool m_prompt;
@@ -300,14 +250,14 @@ int EditSearch::SearchReplace(const QString &search, const QString &replace, TSy
     const bool backwards = options & ssoBackwards;
     const QByteArray bytes = replacing ? ed.documentBytes() : ed.documentView();
     const QString text = ed.decode(bytes);
-    PositionMap map(bytes, text, ed.isUtf8());
+    TSynEdit::TextOffsets map(bytes, text);
     const Scope scope = searchScope(ed, map, text.size(), options);
     MatchFinder finder(engine, text, scope.to, options & ssoWholeWord);
 
     if (!replacing) {
         int found = 0;
         forEachMatch(finder, scope, backwards, nullptr, [&](const Found &f) {
-            selectMatch(ed, map.toByte(f.match.start), map.toByte(f.match.end()), backwards);
+            selectMatch(ed, map.position(f.match.start), map.position(f.match.end()), backwards);
             found = 1;
             return false;
         });

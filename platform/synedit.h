@@ -78,6 +78,24 @@ public:
     // The text's bytes without a copy; valid until the text next changes.
     QByteArray documentView() const;
 
+    // A search runs over the decoded text of a snapshot of the control's bytes;
+    // this turns its UTF-16 offsets into byte positions of that snapshot and back.
+    // It walks from the last offset asked, so ordered or nearby look-ups cost
+    // their distance only. Both texts must outlive it.
+    class TextOffsets {
+    public:
+        TextOffsets(const QByteArray &bytes, const QString &text);
+        qsizetype position(qsizetype unit);   // the byte position of a UTF-16 offset
+        qsizetype unit(qsizetype position);   // the UTF-16 offset of a byte position
+
+    private:
+        const QString &m_text;
+        qsizetype m_bytes;
+        bool m_ascii;
+        qsizetype m_unit = 0;
+        qsizetype m_byte = 0;
+    };
+
     void setShowLineNumbers(bool show);
     bool showLineNumbers() const { return m_showLineNumbers; }
 

@@ -4,6 +4,7 @@
 // with the same API file and 0.8x its memory is measured by bench/desktop); the name
 // popup over 20,000 entries opens < 50 ms and narrows < 5 ms per typed character;
 // the hint look-up on a 10,000-character line with 500 "(" < 5 ms.
+#include "editor/includecompletion.h"
 #include "editor/logic/nativescan.h"
 #include "editor/logic/paramhint.h"
 #include "platform/completionproposal.h"
@@ -29,21 +30,6 @@ QString nativeName(int i)
     return QString::fromLatin1(prefixes[i % 8]) + QStringLiteral("Thing%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-// As the main window's adapters over the scan.
-struct ScanItems : platform::CompletionItems {
-    explicit ScanItems(std::shared_ptr<const nativescan::IncludeScan> s) : scan(std::move(s)) {}
-    int count() const override { return scan->count(); }
-    QString item(int index) const override { return scan->completionItem(index); }
-    QString insert(int index) const override { return scan->completionName(index); }
-    std::shared_ptr<const nativescan::IncludeScan> scan;
-};
-struct ScanRows : platform::ListBoxRows {
-    explicit ScanRows(std::shared_ptr<const nativescan::IncludeScan> s) : scan(std::move(s)) {}
-    int count() const override { return scan->rowCount(); }
-    QString text(int row) const override { return scan->row(row); }
-    std::shared_ptr<const nativescan::IncludeScan> scan;
-};
-
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
@@ -67,8 +53,8 @@ void writeIncludes(const QString &folder, int natives)
     }
 }
 
-// As the main window's scan does it: list, read, parse, and fill the function list,
-// the status texts, the completion popup's entries, the names and the hints.
+// The main window's scan: list, read, parse, and fill the function list, the
+// completion popup's entries and the hint's name index.
 void BM_ScanIncludes(benchmark::State &state)
 {
     const int natives = int(state.range(0));
@@ -82,18 +68,10 @@ void BM_ScanIncludes(benchmark::State &state)
         const size_t before = heapInUse();
         {
             platform::TListBox rows;
-            platform::TSynCompletionProposal proposal(&editor);
-            auto scan = std::make_shared<nativescan::IncludeScan>();
-            const nativescan::TextList statusTexts(scan, &nativescan::IncludeScan::rowCount,
-                                                   &nativescan::IncludeScan::statusText);
-            const nativescan::TextList hints(scan, &nativescan::IncludeScan::count, &nativescan::IncludeScan::hintText);
-            const nativescan::TextList names(scan, &nativescan::IncludeScan::count,
-                                             &nativescan::IncludeScan::completionName);
-            proposal.setItems(std::make_shared<ScanItems>(scan));
-            for (const QString &name : nativescan::includeFileNames(folder))
-                scan->appendFile(name, platform::readWholeFile(folder + name));
-            rows.setRows(std::make_shared<ScanRows>(scan));
-            if (names.size() != natives || hints.size() != natives || statusTexts.size() != rows.count())
+            IncludeCompletion completion(&editor, nullptr);
+            completion.scan(folder, &rows);
+            if (completion.declarations().count() != natives || completion.scpCode->itemCount() != natives
+                || completion.declarations().rowCount() != rows.count())
                 state.SkipWithError("wrong number of natives");
             held = heapInUse() - before;
             benchmark::DoNotOptimize(rows.count());

@@ -72,7 +72,9 @@ void FindNextOverTheWholeText(benchmark::State &state)
 {
     Editor e(script(false));
     e.search.SearchEngine = state.range(1) ? static_cast<TSynEditSearchCustom *>(&e.regex) : &e.plain;
-    const TSynSearchOptions options = ssoEntireScope | (state.range(0) ? ssoMatchCase : 0);
+    TSynSearchOptions options = ssoEntireScope;
+    if (state.range(0))
+        options |= ssoMatchCase;
     for (auto _ : state) {
         if (e.search.SearchReplace(QStringLiteral("score"), QString(), options) != 1)
             state.SkipWithError("not found");

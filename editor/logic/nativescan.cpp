@@ -268,22 +268,6 @@ QString IncludeScan::hintText(int index) const
     return nativescan::hintText(d.parts.parameterText.of(line(d)));
 }
 
-TextList::TextList(std::shared_ptr<const IncludeScan> scan, Size size, Entry entry)
-    : m_scan(std::move(scan))
-    , m_size(size)
-    , m_entry(entry)
-{
-}
-
-QStringList TextList::toList() const
-{
-    QStringList list;
-    list.reserve(size());
-    for (int i = 0; i < size(); ++i)
-        list << at(i);
-    return list;
-}
-
 QStringList includeFileNames(const QString &folder)
 {
     const QDir dir(folder);

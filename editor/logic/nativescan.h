@@ -89,30 +89,6 @@ private:
     std::vector<int> m_rowOwners;   // per row: the declaration, or a blank row, or a header's file
 };
 
-// A read-only text list over an include scan whose entries are made when read.
-class TextList {
-public:
-    using Size = int (IncludeScan::*)() const;
-    using Entry = QString (IncludeScan::*)(int) const;
-
-    TextList() = default;
-    TextList(std::shared_ptr<const IncludeScan> scan, Size size, Entry entry);
-
-    int size() const { return m_scan ? ((*m_scan).*m_size)() : 0; }
-    bool isEmpty() const { return size() == 0; }
-    QString at(int index) const { return ((*m_scan).*m_entry)(index); }
-    // The empty text for an index out of range.
-    QString value(int index) const { return index >= 0 && index < size() ? at(index) : QString(); }
-    QStringList toList() const;
-    // Where a text list is asked for, as the hint look-up's index is built from one.
-    operator QStringList() const { return toList(); }
-
-private:
-    std::shared_ptr<const IncludeScan> m_scan;
-    Size m_size = nullptr;
-    Entry m_entry = nullptr;
-};
-
 // The *.inc entries of `folder` (extension in any case) that are regular files,
 // their names ordered without regard to case.
 QStringList includeFileNames(const QString &folder);

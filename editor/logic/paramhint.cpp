@@ -2,6 +2,8 @@
 
 #include "platform/core/codepage.h"
 
+#include <algorithm>
+
 namespace paramhint {
 
 bool isIdentifierChar(QChar c, const platform::CodePage &page)
@@ -23,18 +25,30 @@ QString upperAscii(const QString &word)
     return upper;
 }
 
-NameIndex::NameIndex(const QStringList &names)
-    : m_size(int(names.size()))
+NameIndex::NameIndex(int count, Name name)
+    : m_name(std::move(name))
 {
-    m_first.reserve(names.size());
-    // Backwards, so that the first of equal names wins.
-    for (int i = int(names.size()) - 1; i >= 0; --i)
-        m_first.insert(names[i].toCaseFolded(), i);
+    m_entries.reserve(size_t(qMax(0, count)));
+    for (int i = 0; i < count; ++i)
+        m_entries.emplace_back(quint32(qHash(m_name(i).toCaseFolded())), i);
+    // Equal hashes stay in entry order, so the first equal name is met first.
+    std::sort(m_entries.begin(), m_entries.end());
+}
+
+NameIndex::NameIndex(const QStringList &names)
+    : NameIndex(int(names.size()), [names](int i) { return names[i]; })
+{
 }
 
 int NameIndex::indexOf(const QString &word) const
 {
-    return m_first.value(word.toCaseFolded(), -1);
+    const QString folded = word.toCaseFolded();
+    const quint32 hash = quint32(qHash(folded));
+    for (auto it = std::lower_bound(m_entries.begin(), m_entries.end(), std::make_pair(hash, -1));
+         it != m_entries.end() && it->first == hash; ++it)
+        if (m_name(it->second).toCaseFolded() == folded)
+            return it->second;
+    return -1;
 }
 
 Lookup findCall(const QString &line, int caretX, const NameIndex &names, const platform::CodePage &page)

@@ -5,6 +5,8 @@
 #include "platform/core/codepage.h"
 
 #include <QHash>
+#include <functional>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -18,17 +20,22 @@ bool isIdentifierChar(QChar c, const platform::CodePage &page);
 QString upperAscii(const QString &word);
 
 // The first entry of a list that equals a word without regard to case, as the
-// text list's own look-up finds it, without walking the list.
+// text list's own look-up finds it, without walking the list. It holds 8 bytes
+// per entry and reads a candidate entry again to confirm it.
 class NameIndex {
 public:
+    using Name = std::function<QString(int)>;
+
     NameIndex() = default;
+    // Over entries 0 .. count-1 that `name` gives, now and at every look-up.
+    NameIndex(int count, Name name);
     explicit NameIndex(const QStringList &names);
     int indexOf(const QString &word) const;   // -1 when absent
-    int size() const { return m_size; }
+    int size() const { return int(m_entries.size()); }
 
 private:
-    QHash<QString, int> m_first;
-    int m_size = 0;
+    Name m_name;
+    std::vector<std::pair<quint32, int>> m_entries;   // the folded name's hash and the entry, in that order
 };
 
 struct Lookup {

@@ -60,8 +60,8 @@ protected:
     // An open, saved, unmodified script.
     QString openScript(const QString &relative)
     {
-        CurrentFile = writeFile(relative, "main() {}\n");
-        Modified = false;
+        window->SetCurrentFile(writeFile(relative, "main() {}\n"));
+        window->SetModified(false);
         return CurrentFile;
     }
 

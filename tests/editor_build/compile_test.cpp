@@ -161,7 +161,7 @@ TEST_F(CompileTest, CompilerThatCannotStart)
 
     // The script's folder is gone: the compiler cannot be started there.
     writeCompiler("echo ran");
-    CurrentFile = root() + QStringLiteral("/gone/d.pwn");
+    window->SetCurrentFile(root() + QStringLiteral("/gone/d.pwn"));
     dialogs.messages.clear();
     window->miCompileClick();
     EXPECT_EQ(dialogs.messageTexts(), std::vector<QString>{QStringLiteral("Unable to execute compiler...")});
@@ -238,7 +238,7 @@ TEST_F(CompileTest, SavesTheScriptFirst)
     const QString script = openScript(QStringLiteral("a.pwn"));
     moCode->loadFromFile(script);
     moCode->replaceRange(0, moCode->positionOf(1, 1 << 30), "edited();");
-    Modified = true;
+    window->SetModified(true);
     tbCompile->trigger();
     EXPECT_EQ(memo, QStringLiteral("edited();\n"));
     EXPECT_FALSE(Modified);
@@ -250,7 +250,7 @@ TEST_F(CompileTest, SavesTheScriptFirst)
     EXPECT_EQ(memo, QStringLiteral("changed on disk\n"));
 
     // A new text is saved under the name chosen.
-    CurrentFile = QStringLiteral("Untitled");
+    window->SetCurrentFile(QStringLiteral("Untitled"));
     dialogs.fileAnswers.push_back(root() + QStringLiteral("/b.pwn"));
     tbCompile->trigger();
     EXPECT_EQ(CurrentFile, root() + QStringLiteral("/b.pwn"));
@@ -259,8 +259,8 @@ TEST_F(CompileTest, SavesTheScriptFirst)
     EXPECT_EQ(outputWindows, 3);
 
     // A save that fails shows its error and no output window.
-    CurrentFile = root() + QStringLiteral("/gone/c.pwn");
-    Modified = true;
+    window->SetCurrentFile(root() + QStringLiteral("/gone/c.pwn"));
+    window->SetModified(true);
     tbCompile->trigger();
     EXPECT_EQ(outputWindows, 3);
     EXPECT_EQ(dialogs.messages.size(), 1u);
@@ -272,10 +272,10 @@ TEST_F(CompileTest, DoesNothingWithoutASavedScript)
     writeRecordingCompiler();
     SetStatus(QStringLiteral("before"));
 
-    CurrentFile.clear();
+    window->SetCurrentFile(QString());
     window->miCompileClick();
     // A new text whose Save As is cancelled is not compiled either.
-    CurrentFile = QStringLiteral("Untitled");
+    window->SetCurrentFile(QStringLiteral("Untitled"));
     window->miCompileClick();
 
     EXPECT_TRUE(dialogs.modals.empty());

@@ -208,8 +208,8 @@ TEST_F(OutputTest, TheCompilerGetsTheFullPathOfARelativeScript)
     ASSERT_TRUE(QDir::setCurrent(root()));
     // As `quillo -rel.pwn` typed in a shell leaves it.
     writeFile(QStringLiteral("-rel.pwn"), "main() {}\n");
-    CurrentFile = QStringLiteral("-rel.pwn");
-    Modified = false;
+    window->SetCurrentFile(QStringLiteral("-rel.pwn"));
+    window->SetModified(false);
     window->miCompileClick();
     const QString here = QDir::currentPath();
     EXPECT_EQ(memo, QStringLiteral("[%1pawncc]\n[-;+]\n[-(+]\n[%2/-rel.pwn]\n%2\n").arg(exeDir, here));

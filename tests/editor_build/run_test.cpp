@@ -173,7 +173,7 @@ TEST_F(CompileRunTest, RunAfterCompileOutlivesACompileThatStoppedEarly)
     QDir().mkpath(RunCopyDir);
     RunExeFile = writeRunTarget(QStringLiteral("bin/server"));
 
-    CurrentFile = QStringLiteral("Untitled");   // Save As cancelled
+    window->SetCurrentFile(QStringLiteral("Untitled"));   // Save As cancelled
     window->miCompileRunClick();
     EXPECT_TRUE(dialogs.modals.empty());
     EXPECT_TRUE(RunAfterCompile);

@@ -36,8 +36,6 @@ protected:
         window.reset();
         dialogs.fileAnswers.clear();
         dialogs.messageAnswers.clear();
-        CurrentFile.clear();
-        Modified = false;
         return start();
     }
 
@@ -87,6 +85,7 @@ TEST_F(FileCommandsTest, StatesTitlesAndStatusMessages)
 
     open(script);
     EXPECT_EQ(dialogs.files.back().kind, platform::FileDialogRequest::Open);
+    EXPECT_TRUE(dialogs.files.back().folder.isEmpty());
     EXPECT_EQ(dialogs.files.back().filter, QStringLiteral("PAWN Scripts (*.pwn)|*.pwn|All Files (*.*)|*.*"));
     EXPECT_TRUE(dialogs.files.back().fileName.isEmpty());
     EXPECT_TRUE(dialogs.files.back().defaultExt.isEmpty());
@@ -116,6 +115,7 @@ TEST_F(FileCommandsTest, StatesTitlesAndStatusMessages)
     w.miSaveAsClick();
     EXPECT_EQ(dialogs.files.back().kind, platform::FileDialogRequest::Save);
     EXPECT_EQ(dialogs.files.back().fileName, QStringLiteral("it's \"mine\".pwn"));
+    EXPECT_EQ(dialogs.files.back().folder, root() + QStringLiteral("/dir with blank"));
     EXPECT_EQ(dialogs.files.back().defaultExt, QStringLiteral("pwn"));
     EXPECT_EQ(dialogs.files.back().filter, QStringLiteral("PAWN Scripts (*.pwn)|*.pwn|All Files (*.*)|*.*"));
     EXPECT_EQ(status(), QStringLiteral("File saved as '-copy.pwn'."));
@@ -128,6 +128,7 @@ TEST_F(FileCommandsTest, StatesTitlesAndStatusMessages)
     dialogs.fileAnswers.push_back(std::nullopt);
     w.miOpenClick();
     EXPECT_EQ(dialogs.files.back().fileName, QStringLiteral("-copy.pwn"));
+    EXPECT_EQ(dialogs.files.back().folder, root());
 
     ui()->moCode->setCaretXY(2, 2);
     QTest::qWait(20);
@@ -176,7 +177,7 @@ TEST_F(FileCommandsTest, NewPutsTheFocusInTheEditor)
         EXPECT_EQ(QApplication::focusWidget(), ui()->moCode);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
         EXPECT_EQ(ui()->moCode->documentBytes(), QByteArray("ab"));
-        Modified = false;
+        window->SetModified(false);
     }
 }
 
@@ -213,6 +214,7 @@ TEST_F(FileCommandsTest, NewTextAndTemplate)
     dialogs.fileAnswers.push_back(second);
     w.miSaveClick();
     EXPECT_EQ(dialogs.files.back().fileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(dialogs.files.back().folder.isEmpty());   // a new text has no folder: the working one
     EXPECT_EQ(contents(second), QByteArray("#include <corvane>\r\rmain()\r"));
     EXPECT_EQ(contents(exeDir + QStringLiteral("new.pwn")), QByteArray("#include <corvane>\r\rmain()\r"));
 }

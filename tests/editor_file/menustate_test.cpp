@@ -2,6 +2,7 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
+#include <QLayout>
 
 namespace {
 
@@ -69,6 +72,66 @@ TEST_F(MenuStateTest, SeparatorsAreBareLines)
     for (QAction *a : {ui()->N1, ui()->N2, ui()->N3, ui()->N4, ui()->N5, ui()->N6, ui()->N7, ui()->N8, ui()->N9,
                        ui()->tbSpace1, ui()->ToolButton5, ui()->tbSpace2})
         EXPECT_TRUE(a->isSeparator() && a->text().isEmpty()) << a->objectName().toStdString();
+}
+
+TEST_F(MenuStateTest, OpenPopupMenuIsFoundByAssistiveTechnology)
+{
+    TfmMain &w = start();
+    w.show();
+    w.miNewClick();
+    auto *popup = w.findChild<QMenu *>(QStringLiteral("pmMain"));
+    ASSERT_TRUE(popup);
+    QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+    auto listedMenus = [&] {
+        QStringList found;
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface *child = app->child(i);
+            if (!child || child->role() != QAccessible::PopupMenu)
+                continue;
+            EXPECT_EQ(app->indexOfChild(child), i);
+            EXPECT_EQ(child->parent(), app);
+            QStringList items;
+            for (int k = 0; k < child->childCount(); ++k)
+                if (child->child(k)->role() == QAccessible::MenuItem)
+                    items << child->child(k)->text(QAccessible::Name);
+            found << items.join(QLatin1Char('|'));
+        }
+        return found;
+    };
+    EXPECT_TRUE(listedMenus().isEmpty());
+    popup->popup(ui()->moCode->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    EXPECT_EQ(listedMenus(), QStringList{QStringLiteral("Undo|Cut|Copy|Paste|Delete|Select All")});
+    // A menu bar's menus are reached through their items, not listed again.
+    popup->hide();
+    ui()->miFile->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui()->miFile));
+    EXPECT_TRUE(listedMenus().isEmpty());
+    ui()->miFile->hide();
+}
+
+TEST_F(MenuStateTest, ToolbarGapsAreSixEightSix)
+{
+    TfmMain &w = start();
+    w.show();
+    const std::pair<QAction *, int> gaps[] = {{ui()->tbSpace1, 6}, {ui()->ToolButton5, 8}, {ui()->tbSpace2, 6}};
+    for (const auto &[separator, width] : gaps) {
+        QWidget *drawn = ui()->tbMain->widgetForAction(separator);
+        ASSERT_TRUE(drawn) << separator->objectName().toStdString();
+        EXPECT_EQ(drawn->width(), width) << separator->objectName().toStdString();
+    }
+    // One button per command and nothing else: a reader lists every child of the bar.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(ui()->tbMain);
+    QStringList buttons;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->child(i)->role() == QAccessible::PushButton || bar->child(i)->role() == QAccessible::Button)
+            buttons << bar->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(buttons.join(QLatin1Char('|')),
+              QStringLiteral("New|Open|Save|Find|Find Next|Find Prev|Replace|Compile|Compile/Run|Help Topics"));
+    // The gap is what lies between the buttons on either side.
+    auto button = [&](QAction *a) { return ui()->tbMain->widgetForAction(a)->geometry(); };
+    EXPECT_EQ(button(ui()->tbCompile).left() - button(ui()->tbReplace).right() - 1,
+              ui()->tbMain->widgetForAction(ui()->ToolButton5)->width() + 2 * ui()->tbMain->layout()->spacing());
 }
 
 TEST_F(MenuStateTest, ItemsFollowWhetherAFileIsOpen)

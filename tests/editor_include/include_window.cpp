@@ -3,11 +3,16 @@
 #include "support/editorfixture.h"
 #include "ui_Main.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
+#include "platform/completionpopups.h"
 #include "platform/listbox.h"
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,22 @@ protected:
     }
 
     Ui::TfmMain *ui() const { return window->form(); }
+    // The scan's lists, entry by entry.
+    QStringList scanned(int (nativescan::IncludeScan::*size)() const,
+                        QString (nativescan::IncludeScan::*entry)(int) const) const
+    {
+        const nativescan::IncludeScan &scan = window->completion().declarations();
+        QStringList list;
+        for (int i = 0; i < (scan.*size)(); ++i)
+            list << (scan.*entry)(i);
+        return list;
+    }
+    QStringList natives() const { return scanned(&nativescan::IncludeScan::count, &nativescan::IncludeScan::completionName); }
+    QStringList hints() const { return scanned(&nativescan::IncludeScan::count, &nativescan::IncludeScan::hintText); }
+    QStringList statusTexts() const
+    {
+        return scanned(&nativescan::IncludeScan::rowCount, &nativescan::IncludeScan::statusText);
+    }
     platform::TSynEdit *editor() const { return ui()->moCode; }
     QStringList rows() const
     {
@@ -59,13 +80,13 @@ TEST_F(IncludeTest, TwoFilesGiveHeadersBlanksAndRowsInNameOrder)
     start();
 
     EXPECT_EQ(rows(), (QStringList{" ", " // A.inc", " ", "A1", " ", " ", " // b.INC", " ", "B1"}));
-    EXPECT_EQ(ListStatusTexts->toList(), (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
+    EXPECT_EQ(statusTexts(), (QStringList{"", "Functions from file: A.inc", "", "[A.inc]  native A1();", "", "",
                                              "Functions from file: b.INC", "", "[b.INC]  native Float:B1(x);"}));
-    EXPECT_EQ(NativeNames->toList(), (QStringList{"A1", "B1"}));
-    EXPECT_EQ(ParamHints->toList(), (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
-    ASSERT_EQ(window->scpCode->itemCount(), 2);
-    EXPECT_EQ(window->scpCode->itemText(0), QStringLiteral("native \\column{}\\style{+B}A1\\style{-B}()"));
-    EXPECT_EQ(window->scpCode->itemText(1), QStringLiteral("native \\column{}\\style{+B}B1\\style{-B}(x)"));
+    EXPECT_EQ(natives(), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(hints(), (QStringList{"\"/* No parameters expected */\"", "\"x\""}));
+    ASSERT_EQ(window->completion().scpCode->itemCount(), 2);
+    EXPECT_EQ(window->completion().scpCode->itemText(0), QStringLiteral("native \\column{}\\style{+B}A1\\style{-B}()"));
+    EXPECT_EQ(window->completion().scpCode->itemText(1), QStringLiteral("native \\column{}\\style{+B}B1\\style{-B}(x)"));
 
     // A click shows the row's status text: a header, then a blank row empties the line.
     ui()->lbFunctions->setCurrentRow(6);
@@ -82,26 +103,52 @@ TEST_F(IncludeTest, NoIncludeFolderLeavesTheListsEmpty)
     platform::setCommandLineOverride({script});
     start();
     EXPECT_EQ(ui()->lbFunctions->count(), 0);
-    EXPECT_TRUE(NativeNames->isEmpty() && ParamHints->isEmpty() && ListStatusTexts->isEmpty());
+    EXPECT_TRUE(natives().isEmpty() && hints().isEmpty() && statusTexts().isEmpty());
     EXPECT_EQ(CurrentFile, script);
 }
 
-TEST_F(IncludeTest, UnreadableIncludeStopsStartUpThere)
+TEST_F(IncludeTest, UnreadableIncludeIsSkippedWithOneMessage)
 {
-    include(QStringLiteral("a.inc"), "native A1();\n");
-    // Opens as a regular file but every read fails.
-    QFile::link(QStringLiteral("/proc/self/mem"), exeDir + QStringLiteral("include/b.inc"));
-    include(QStringLiteral("c.inc"), "native C1();\n");
-    const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
-    platform::setCommandLineOverride({script});
-    start();
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &)> plant;   // false: cannot be set up here
+        const char *reason;
+    };
+    const Case cases[] = {
+        // Opens as a regular file but every read fails.
+        {"a read error", [](const QString &path) { return QFile::link(QStringLiteral("/proc/self/mem"), path); },
+         "Input/output error"},
+        // Root reads whatever the mode says.
+        {"no permission",
+         [this](const QString &path) {
+             writeFile(path.mid(root().size() + 1), "native B1();\n");
+             return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::Permissions());
+         },
+         "Permission denied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        dialogs.messages.clear();
+        QDir(exeDir + QStringLiteral("include")).removeRecursively();
+        include(QStringLiteral("a.inc"), "native A1();\n");
+        const QString bad = exeDir + QStringLiteral("include/b.inc");
+        if (!c.plant(bad))
+            continue;
+        include(QStringLiteral("c.inc"), "native C1();\n");
+        const QString script = writeFile(QStringLiteral("work/s.pwn"), "main() {}\n");
+        platform::setCommandLineOverride({script});
+        start();
 
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("b.inc")));
-    EXPECT_EQ(NativeNames->toList(), QStringList{"A1"});
-    EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1"}));
-    EXPECT_TRUE(CurrentFile.isEmpty());
-    EXPECT_FALSE(editor()->isEnabled());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.contains(bad)) << dialogs.messages[0].text.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QLatin1String(c.reason))) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(natives(), (QStringList{"A1", "C1"}));
+        EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "A1", " ", " ", " // c.inc", " ", "C1"}));
+        EXPECT_EQ(CurrentFile, script);
+        EXPECT_TRUE(editor()->isEnabled());
+        QFile::setPermissions(bad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 TEST_F(IncludeTest, DoubleClickInsertsTheNameAsAnUndoableEdit)
@@ -130,7 +177,7 @@ TEST_F(IncludeTest, NameCompletionOpensNarrowsAndInserts)
 {
     include(QStringLiteral("a.inc"), kNatives);
     startWithScript("x = Se");
-    platform::TSynCompletionProposal *scp = window->scpCode;
+    platform::TSynCompletionProposal *scp = window->completion().scpCode;
 
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(scp->isActive());
@@ -145,6 +192,13 @@ TEST_F(IncludeTest, NameCompletionOpensNarrowsAndInserts)
         for (int y = 2; y < image.height() - 2 && !inked; ++y)
             inked = qGray(image.pixel(x, y)) < 100;
     EXPECT_TRUE(inked);
+
+    // Assistive technology reads each row by the text it shows.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("native SetHp(id, hp)"));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("native SetPos(id, Float:x)"));
 
     type("tp");
     EXPECT_EQ(scp->shownItems(), (std::vector<int>{2}));
@@ -165,7 +219,7 @@ TEST_F(IncludeTest, NameCompletionKeys)
 {
     include(QStringLiteral("a.inc"), kNatives);
     startWithScript("");
-    platform::TSynCompletionProposal *scp = window->scpCode;
+    platform::TSynCompletionProposal *scp = window->completion().scpCode;
 
     // All natives, operators included, in scan order; Escape closes without a change.
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
@@ -194,8 +248,8 @@ TEST_F(IncludeTest, NativeWithoutParenthesisIsOffered)
 {
     include(QStringLiteral("a.inc"), "native noparen;\nnative Foo(a);\n");
     startWithScript("");
-    platform::TSynCompletionProposal *scp = window->scpCode;
-    EXPECT_EQ(NativeNames->toList(), (QStringList{QString(), QStringLiteral("Foo")}));
+    platform::TSynCompletionProposal *scp = window->completion().scpCode;
+    EXPECT_EQ(natives(), (QStringList{QString(), QStringLiteral("Foo")}));
     EXPECT_EQ(rows(), (QStringList{" ", " // a.inc", " ", "", "Foo"}));
 
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
@@ -215,7 +269,7 @@ TEST_F(IncludeTest, DotOpensNameCompletionAfterItsPause)
 {
     include(QStringLiteral("a.inc"), kNatives);
     startWithScript("");
-    platform::TSynCompletionProposal *scp = window->scpCode;
+    platform::TSynCompletionProposal *scp = window->completion().scpCode;
     EXPECT_EQ(scp->timerInterval(), 1000);
 
     type(".");
@@ -231,7 +285,7 @@ TEST_F(IncludeTest, ParameterHintFollowsTheCaretInTheCall)
 {
     include(QStringLiteral("a.inc"), kNatives);
     startWithScript("");
-    platform::TSynCompletionProposal *hint = window->scpParams;
+    platform::TSynCompletionProposal *hint = window->completion().scpParams;
     EXPECT_EQ(hint->timerInterval(), 1200);
 
     type("x = Foo(a, ");
@@ -241,9 +295,21 @@ TEST_F(IncludeTest, ParameterHintFollowsTheCaretInTheCall)
     EXPECT_EQ(hint->hintItems(), (QStringList{"a,", " b,", " c"}));
     EXPECT_EQ(hint->CurrentIndex(), 1);
     ASSERT_TRUE(hint->popupWindow() && hint->popupWindow()->isVisible());
+    // What is drawn in bold is the parameter the caret stands in.
+    auto *drawn = dynamic_cast<platform::ParamHintWindow *>(hint->popupWindow());
+    ASSERT_TRUE(drawn);
+    auto boldRuns = [&] {
+        QStringList bold;
+        for (const platform::PrettyRun &run : drawn->runs())
+            if (run.bold)
+                bold << run.text;
+        return bold;
+    };
+    EXPECT_EQ(boldRuns(), QStringList{" b,"});
 
     type("y, ");
     EXPECT_EQ(hint->CurrentIndex(), 2);
+    EXPECT_EQ(boldRuns(), QStringList{" c"});
     QTest::keyClick(editor(), Qt::Key_Home);
     EXPECT_FALSE(hint->isActive());
 
@@ -260,7 +326,7 @@ TEST_F(IncludeTest, ParameterHintLookUp)
     include(QStringLiteral("a.inc"), kNatives);
     include(QStringLiteral("b.inc"), "native foo(z);\nnative DB:dbopen(n[]);\n");
     startWithScript("");
-    platform::TSynCompletionProposal *hint = window->scpParams;
+    platform::TSynCompletionProposal *hint = window->completion().scpParams;
 
     struct Case {
         const char *text;
@@ -307,16 +373,16 @@ TEST_F(IncludeTest, HugeAndBinaryIncludesStayUsable)
     include(QStringLiteral("junk.inc"), QByteArray("\x00\xFF\xFE native\x00(\r\r\n)\x1A", 15));
     startWithScript("");
 
-    EXPECT_EQ(NativeNames->toList(), QStringList{"Big"});
+    EXPECT_EQ(natives(), QStringList{"Big"});
     type("Big(");
-    window->scpParams->activate();
-    ASSERT_TRUE(window->scpParams->isActive());
-    EXPECT_EQ(window->scpParams->hintItems().size(), 20001);
-    EXPECT_LE(window->scpParams->popupWindow()->width(), 4096);
-    window->scpParams->popupWindow()->grab();
+    window->completion().scpParams->activate();
+    ASSERT_TRUE(window->completion().scpParams->isActive());
+    EXPECT_EQ(window->completion().scpParams->hintItems().size(), 20001);
+    EXPECT_LE(window->completion().scpParams->popupWindow()->width(), 4096);
+    window->completion().scpParams->popupWindow()->grab();
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_TRUE(window->scpCode->isActive());
-    window->scpCode->popupWindow()->grab();
+    ASSERT_TRUE(window->completion().scpCode->isActive());
+    window->completion().scpCode->popupWindow()->grab();
 }
 
 } // namespace

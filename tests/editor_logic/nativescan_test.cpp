@@ -175,19 +175,6 @@ TEST(IncludeFile, CharactersBeyondLatin1StayAsTheyAre)
     EXPECT_EQ(lists.statusTexts[4], QStringLiteral("[w.inc]  native B(y);"));
 }
 
-TEST(IncludeFile, TextListReadsTheScanAsItGrows)
-{
-    auto scan = std::make_shared<IncludeScan>();
-    const TextList hints(scan, &IncludeScan::count, &IncludeScan::hintText);
-    EXPECT_TRUE(hints.isEmpty());
-    EXPECT_TRUE(TextList().isEmpty());
-    EXPECT_EQ(TextList().value(0), QString());
-    scan->appendFile(QStringLiteral("a.inc"), "native A(x, y);\n");
-    EXPECT_EQ(hints.toList(), QStringList{QStringLiteral("\"x,\",\" y\"")});
-    EXPECT_EQ(hints.value(1), QString());
-    EXPECT_EQ(hints.value(-1), QString());
-}
-
 TEST(ParamHint, FindsTheCallAndCountsParameters)
 {
     const paramhint::NameIndex natives(QStringList{QStringLiteral("Foo"), QStringLiteral("Bar"), QStringLiteral("FOO"),

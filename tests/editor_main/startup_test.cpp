@@ -129,7 +129,7 @@ TEST_F(StartupTest, CloseQuestionWhenModified)
         QFile::remove(settingsPath());
         TfmMain &w = start();
         QFile::remove(settingsPath());   // whatever start-up wrote
-        Modified = true;
+        w.SetModified(true);
         dialogs.messages.clear();
         dialogs.messageAnswers = {c.answer};
         EXPECT_EQ(w.close(), c.closes);
@@ -138,7 +138,7 @@ TEST_F(StartupTest, CloseQuestionWhenModified)
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYes | platform::mbNo | platform::mbCancel);
         // Cancel stores nothing; a close stores the geometry.
         EXPECT_EQ(QFile::exists(settingsPath()), c.closes);
-        Modified = false;
+        w.SetModified(false);
         window.reset();
     }
 }

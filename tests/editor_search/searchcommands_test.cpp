@@ -141,7 +141,7 @@ protected:
 
 TEST_F(SearchCommandsTest, OptionsFollowTheStoredSettings)
 {
-    using S = TfmMain::TSearchSettings;
+    using S = ScriptSearch::TSearchSettings;
     S caseOn, selected, words;
     caseOn.CaseSensitive = true;
     selected.SelectedOnly = true;
@@ -163,7 +163,7 @@ TEST_F(SearchCommandsTest, OptionsFollowTheStoredSettings)
         {false, false, words, true, ssoWholeWord},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(TfmMain::searchOptions(r.replace, r.backwards, r.settings, r.fromCaret), r.expected);
+        EXPECT_EQ(ScriptSearch::searchOptions(r.replace, r.backwards, r.settings, r.fromCaret), r.expected);
 }
 
 // The two options only the table above maps, ticked in the real dialogs.
@@ -209,7 +209,7 @@ TEST_F(SearchCommandsTest, WholeWordsAndSelectedOnlyTakeEffect)
 TEST_F(SearchCommandsTest, ContinueFromCaretFollowsTheDialogs)
 {
     TfmMain &w = open("ab ab ab");
-    EXPECT_FALSE(w.continueFromCaret());
+    EXPECT_FALSE(w.search().continueFromCaret());
     struct Step {
         const char *name;
         std::function<void()> run;
@@ -226,7 +226,7 @@ TEST_F(SearchCommandsTest, ContinueFromCaretFollowsTheDialogs)
     };
     for (const Step &s : steps) {
         s.run();
-        EXPECT_EQ(w.continueFromCaret(), s.expected) << s.name;
+        EXPECT_EQ(w.search().continueFromCaret(), s.expected) << s.name;
     }
 }
 
@@ -362,9 +362,9 @@ TEST_F(SearchCommandsTest, MalformedRegularExpressionReachesTheDefaultHandler)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("regular expression")));
-    EXPECT_EQ(w.lastSearch().Text, QStringLiteral("(a"));
-    EXPECT_TRUE(w.lastSearch().RegularExpression);
-    EXPECT_FALSE(w.continueFromCaret());
+    EXPECT_EQ(w.search().lastSearch().Text, QStringLiteral("(a"));
+    EXPECT_TRUE(w.search().lastSearch().RegularExpression);
+    EXPECT_FALSE(w.search().continueFromCaret());
     findNext();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(text(), QByteArray("(a)"));
@@ -396,7 +396,7 @@ TEST_F(SearchCommandsTest, DialogsOpenWithTheStoredSettings)
     const Preset &replaceAgain = presets[3];
     EXPECT_EQ(replaceAgain.replace, QStringLiteral("baz"));
     EXPECT_EQ(replaceAgain.replaceHistory, QStringLiteral("baz"));
-    EXPECT_EQ(w.lastSearch().ReplaceText, QStringLiteral("baz"));
+    EXPECT_EQ(w.search().lastSearch().ReplaceText, QStringLiteral("baz"));
 }
 
 TEST_F(SearchCommandsTest, TypedTextIsSearchedAndRememberedAsTyped)
@@ -432,10 +432,10 @@ TEST_F(SearchCommandsTest, TypedTextIsSearchedAndRememberedAsTyped)
             replace(r.typed);
             EXPECT_EQ(text(), r.result);
         }
-        EXPECT_EQ(w.lastSearch().Text, r.typed.text);
-        EXPECT_EQ(w.lastSearch().TextHistory, r.history);
+        EXPECT_EQ(w.search().lastSearch().Text, r.typed.text);
+        EXPECT_EQ(w.search().lastSearch().TextHistory, r.history);
         if (!r.result.isEmpty()) {
-            EXPECT_EQ(w.lastSearch().ReplaceText, r.typed.replace);
+            EXPECT_EQ(w.search().lastSearch().ReplaceText, r.typed.replace);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -152,6 +154,17 @@ TEST(SearchDialogs, FormsAsDesigned)
         EXPECT_EQ(caption(inFind), QString::fromUtf8(c.caption));
     }
     EXPECT_EQ(replace.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("&Replace with:"));
+    // Assistive technology reads the captions as shown, without their accelerator marks.
+    const std::pair<QDialog *, const char *> read[] = {{&find, "Label1"}, {&replace, "Label1"}, {&replace, "Label2"},
+                                                       {&find, "cbSearchCaseSensitive"}, {&find, "rgSearchDirectionItem1"}};
+    for (const auto &[dialog, name] : read) {
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(
+            dialog->findChild<QWidget *>(QString::fromLatin1(name)));
+        ASSERT_TRUE(control) << name;
+        const QString text = control->text(QAccessible::Name);
+        EXPECT_FALSE(text.contains(QLatin1Char('&'))) << name << ": " << text.toStdString();
+        EXPECT_EQ(text, caption(dialog->findChild<QWidget *>(QString::fromLatin1(name))).remove(QLatin1Char('&')));
+    }
     EXPECT_EQ(replace.findChild<QWidget *>(QStringLiteral("cbReplaceText"))->geometry(), QRect(96, 37, 228, 21));
     EXPECT_EQ(replace.findChild<QWidget *>(QStringLiteral("Label2"))->pos(), QPoint(8, 41));
     EXPECT_FALSE(find.SearchBackwards());
@@ -252,6 +265,28 @@ TEST(ConfirmReplace, PrepareAsksAndPlaces)
         a.button->click();
         EXPECT_EQ(d->result(), a.result);
         EXPECT_FALSE(d->isVisible());
+    }
+
+    // The buttons' letters answer alone, with Alt, and typed as capitals; other keys do not.
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;   // mrNone: the dialog stays open
+    } keys[] = {
+        {Qt::Key_Y, Qt::NoModifier, platform::mrYes},       {Qt::Key_N, Qt::NoModifier, platform::mrNo},
+        {Qt::Key_A, Qt::NoModifier, platform::mrYesToAll},  {Qt::Key_Y, Qt::AltModifier, platform::mrYes},
+        {Qt::Key_N, Qt::ShiftModifier, platform::mrNo},     {Qt::Key_Escape, Qt::NoModifier, platform::mrCancel},
+        {Qt::Key_C, Qt::NoModifier, platform::mrNone},      {Qt::Key_Y, Qt::ControlModifier, platform::mrNone},
+    };
+    for (const Key &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+        d->setResult(platform::mrNone);
+        d->show();
+        // Keys reach the dialog through the button that has the focus.
+        QTest::keyClick(d->form()->btnSkip, k.key, k.modifiers);
+        EXPECT_EQ(d->result(), k.result);
+        EXPECT_EQ(d->isVisible(), k.result == platform::mrNone);
+        d->hide();
     }
     delete d;
     EXPECT_EQ(ConfirmReplaceDialog, nullptr);

@@ -27,8 +27,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + QStringLiteral("/config")));
         platform::setExeDirOverride(exeDir);
         platform::setCommandLineOverride({});
-        CurrentFile.clear();
-        Modified = false;
         RunAfterCompile = false;
     }
 
