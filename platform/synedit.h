@@ -10,6 +10,7 @@
 #include "platform/core/linestore.h"
 #include "platform/core/scriptbytes.h"
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
@@ -29,11 +30,12 @@ public:
     using Error::Error;
 };
 
-class TSynEdit : public QsciScintilla {
+class TSynEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
     explicit TSynEdit(QWidget *parent = nullptr);
+    ~TSynEdit() override;
 
     // Line store. Lines are counted from 0 here; none of these raise changed().
     int lineCount() const;
@@ -94,6 +96,10 @@ public:
     // Key sequences that belong to the window's menus, not to the editor.
     void setReservedShortcuts(const QList<QKeySequence> &keys);
 
+    // Removes the blanks at the end of every line edited since it was last
+    // trimmed, the caret's line too; lines not edited keep theirs.
+    void trimEditedLineEnds();
+
     // Encodes/decodes between the control's bytes (UTF-8) and text.
     QByteArray encode(const QString &text) const;
     QString decode(const QByteArray &bytes) const;
@@ -107,6 +113,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     // Replaces the text with a file's bytes, line breaks as read.
@@ -118,7 +125,13 @@ private:
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void updateGutterWidth();
-    void trimLineLeft();
+    // Trims the edited lines the caret is not on.
+    void trimLinesLeftBehind();
+    void accessibilityActiveChanged(bool active) override;
+    // Catches up with edits and caret moves: the gutter, the trim of lines
+    // the caret left, statusChanged().
+    void syncState();
+    void postSyncState();
 
     QsciLexerCPP *m_lexer = nullptr;
     QFont m_font;
@@ -138,6 +151,8 @@ private:
     int m_lastCaretLine = 0;
     long m_lastPos = 0;
     long m_lastAnchor = 0;
+    bool m_textChangedSinceSync = false;
+    bool m_syncPosted = false;
     QList<QKeySequence> m_reserved;
 };
 
