@@ -4,6 +4,7 @@
 #include "core/regularfile.h"
 #include "core/scriptbytes.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHashFunctions>
 #include <QKeyEvent>
@@ -29,11 +30,55 @@ const QColor clGreen(0x00, 0x80, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 const QColor clNavy(0x00, 0x00, 0x80);
 
+// As the activation observers last heard it.
+bool g_accessibilityActive = false;
+
+bool isScintilla(const QObject *object)
+{
+    return object && object->isWidgetType() && object->inherits("QsciScintillaBase");
+}
+
+QAccessibleInterface *quietFactory(const QString &className, QObject *object)
+{
+    // Asked first for the most derived class, before QScintilla's factory sees its base.
+    if (g_accessibilityActive || !isScintilla(object) || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+class AccessibilitySwitch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        g_accessibilityActive = active;
+        // Drop the accessible objects of the other kind; the next query makes the right one.
+        for (QWidget *w : QApplication::allWidgets()) {
+            if (!isScintilla(w))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            if (iface && (iface->textInterface() != nullptr) != active)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+};
+
 } // namespace
+
+void useQuietScintillaAccessibility()
+{
+    static AccessibilitySwitch *installed = nullptr;
+    if (installed)
+        return;
+    installed = new AccessibilitySwitch;
+    g_accessibilityActive = QAccessible::isActive();
+    QAccessible::installFactory(quietFactory);
+    QAccessible::installActivationObserver(installed);
+}
 
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
 {
+    useQuietScintillaAccessibility();
     m_font = QFont(QStringLiteral("Courier New"));
     m_font.setPointSize(10);
     m_font.setStyleHint(QFont::TypeWriter);
@@ -565,6 +610,23 @@ bool TSynEdit::viewportEvent(QEvent *e)
         break;
     }
     return done;
+}
+
+QVariant TSynEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The base answers with the paragraph around the caret, which in a script
+    // without blank lines is all of it, copied at every caret move: the line is
+    // as much as an input method needs.
+    if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition)
+        return QsciScintilla::inputMethodQuery(query);
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const char *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    if (query == Qt::ImSurroundingText)
+        return QString::fromUtf8(bytes, end - start);
+    return int(QString::fromUtf8(bytes, pos - start).size());
 }
 
 void TSynEdit::onModified(int position, int modificationType, const char *text, int length, int, int, int, int, int,

@@ -30,6 +30,13 @@ public:
     using Error::Error;
 };
 
+// Until assistive technology is active, a QScintilla control gets a plain
+// accessible object instead of QScintilla's own, which counts the characters
+// from the start of the text to the caret at every caret move and scroll (Qt
+// creates an accessible object for every widget shown, listened to or not).
+// Every control on QScintilla calls this before it is shown; once is enough.
+void useQuietScintillaAccessibility();
+
 class TSynEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
 
@@ -114,6 +121,7 @@ signals:
 protected:
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     // Replaces the text with a file's bytes, line breaks as read.

@@ -288,8 +288,17 @@ TEST_F(EditorKeysTest, AssistiveTechnologyHearsTypedText)
         notices.clear();
         return out;
     };
+    // Qt makes an accessible object for every widget shown; QScintilla's own
+    // walks the text before the caret at every caret move, so it waits for
+    // assistive technology.
+    const auto textInterface = [this] {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&editor);
+        return iface && iface->textInterface();
+    };
+    EXPECT_FALSE(textInterface());
     QAccessible::setActive(true);
     auto restore = qScopeGuard([] { QAccessible::setActive(false); });
+    EXPECT_TRUE(textInterface());
     type(QStringLiteral("ab"));
     key(Qt::Key_Backspace);
     EXPECT_EQ(heard(), (std::vector<std::tuple<char, int, int>>{{'+', 4, 1}, {'+', 5, 1}, {'-', 5, 1}}));
@@ -301,6 +310,38 @@ TEST_F(EditorKeysTest, AssistiveTechnologyHearsTypedText)
     key(Qt::Key_Backspace);
     EXPECT_TRUE(heard().empty());
     EXPECT_EQ(text(), "\xd0\xb6z\na");
+    EXPECT_FALSE(textInterface());
+}
+
+} // namespace
+
+namespace {
+
+// An input method is told of the caret's line, not of the paragraph around it
+// (in a script without blank lines, the whole text).
+TEST_F(EditorKeysTest, InputMethodSeesTheCaretsLine)
+{
+    struct Row {
+        const char *text;
+        int line, column;
+        const char *surrounding;
+        int position;   // in UTF-16 units
+    } rows[] = {
+        {"a\nbc\nd", 2, 2, "bc", 1},
+        {"a\nbc\nd", 3, 2, "d", 1},
+        {"x\n\xd0\xb6\xd0\xb6z", 2, 3, "\xd0\xb6\xd0\xb6z", 2},
+        {"", 1, 1, "", 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        editor.clearLines();
+        editor.replaceRange(0, 0, r.text);
+        editor.setCaretXY(r.column, r.line);
+        QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition);
+        QApplication::sendEvent(&editor, &query);
+        EXPECT_EQ(query.value(Qt::ImSurroundingText).toString(), QString::fromUtf8(r.surrounding));
+        EXPECT_EQ(query.value(Qt::ImCursorPosition).toInt(), r.position);
+    }
 }
 
 } // namespace
