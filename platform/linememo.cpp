@@ -9,7 +9,7 @@ namespace platform {
 LineMemo::LineMemo(QWidget *parent)
     : QsciScintilla(parent)
 {
-    useQuietScintillaAccessibility();
+    useQuietScintillaAccessibility(this);
     for (int margin = 0; margin < margins(); ++margin)
         setMarginWidth(margin, 0);
     setWrapMode(WrapNone);

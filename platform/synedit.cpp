@@ -46,39 +46,44 @@ QAccessibleInterface *quietFactory(const QString &className, QObject *object)
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
 }
 
+// Drops a control's accessible object of the wrong kind; the next query makes the right one.
+void refreshAccessible(QWidget *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (iface && (iface->textInterface() != nullptr) != g_accessibilityActive)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
 class AccessibilitySwitch : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override
     {
         g_accessibilityActive = active;
-        // Drop the accessible objects of the other kind; the next query makes the right one.
-        for (QWidget *w : QApplication::allWidgets()) {
-            if (!isScintilla(w))
-                continue;
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
-            if (iface && (iface->textInterface() != nullptr) != active)
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-        }
+        for (QWidget *w : QApplication::allWidgets())
+            if (isScintilla(w))
+                refreshAccessible(w);
     }
 };
 
 } // namespace
 
-void useQuietScintillaAccessibility()
+void useQuietScintillaAccessibility(QWidget *control)
 {
     static AccessibilitySwitch *installed = nullptr;
-    if (installed)
-        return;
-    installed = new AccessibilitySwitch;
-    g_accessibilityActive = QAccessible::isActive();
-    QAccessible::installFactory(quietFactory);
-    QAccessible::installActivationObserver(installed);
+    if (!installed) {
+        installed = new AccessibilitySwitch;
+        g_accessibilityActive = QAccessible::isActive();
+        QAccessible::installFactory(quietFactory);
+        QAccessible::installActivationObserver(installed);
+    }
+    // Qt may have made QScintilla's while the control's base was being built.
+    refreshAccessible(control);
 }
 
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
 {
-    useQuietScintillaAccessibility();
+    useQuietScintillaAccessibility(this);
     m_font = QFont(QStringLiteral("Courier New"));
     m_font.setPointSize(10);
     m_font.setStyleHint(QFont::TypeWriter);
