@@ -201,6 +201,8 @@ void TSynEdit::setLineText(int index, const QString &text)
 void TSynEdit::clearLines()
 {
     setFileText({});
+    // An edit before the clear has nothing left to report: the clear has the last word.
+    m_textChangedSinceSync = false;
 }
 
 void TSynEdit::loadFromFile(const QString &path)

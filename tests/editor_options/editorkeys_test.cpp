@@ -345,3 +345,18 @@ TEST_F(EditorKeysTest, InputMethodSeesTheCaretsLine)
 }
 
 } // namespace
+
+namespace {
+
+// Close clears the text and then empties the caret panel: nothing of an edit
+// just before may report the caret after it.
+TEST_F(EditorKeysTest, ClearingHasTheLastWord)
+{
+    editor.replaceRange(0, 0, "a\nb");   // as Paste from the menu; no event loop in between
+    editor.clearLines();
+    QSignalSpy status(&editor, &TSynEdit::statusChanged);
+    settle();
+    EXPECT_TRUE(status.isEmpty());
+}
+
+} // namespace
