@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,6 +131,10 @@ void TfmMain::setupEditor()
         platform::guarded([this] { pmMainPopup(); });
         pmMain->exec(ui->moCode->mapToGlobal(pos));
     });
+
+    // F10 opens the first menu, as Alt alone reaches the menu bar.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(ui->miFile->menuAction()); });
 
     // Menu shortcuts act while the focus is in the editor.
     QList<QKeySequence> keys;

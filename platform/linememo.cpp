@@ -1,4 +1,5 @@
 #include "linememo.h"
+#include "synedit.h"
 
 #include <QEvent>
 #include <QFont>
@@ -8,6 +9,7 @@ namespace platform {
 LineMemo::LineMemo(QWidget *parent)
     : QsciScintilla(parent)
 {
+    useQuietScintillaAccessibility(this);
     for (int margin = 0; margin < margins(); ++margin)
         setMarginWidth(margin, 0);
     setWrapMode(WrapNone);

@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "core/wholefile.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -20,11 +22,60 @@ const QColor clGreen(0x00, 0x80, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 const QColor clNavy(0x00, 0x00, 0x80);
 
+// As the activation observers last heard it.
+bool g_accessibilityActive = false;
+
+bool isScintilla(const QObject *object)
+{
+    return object && object->isWidgetType() && object->inherits("QsciScintillaBase");
+}
+
+QAccessibleInterface *quietFactory(const QString &className, QObject *object)
+{
+    // Asked first for the most derived class, before QScintilla's factory sees its base.
+    if (g_accessibilityActive || !isScintilla(object) || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+}
+
+// Drops a control's accessible object of the wrong kind; the next query makes the right one.
+void refreshAccessible(QWidget *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    if (iface && (iface->textInterface() != nullptr) != g_accessibilityActive)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+class AccessibilitySwitch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        g_accessibilityActive = active;
+        for (QWidget *w : QApplication::allWidgets())
+            if (isScintilla(w))
+                refreshAccessible(w);
+    }
+};
+
 } // namespace
+
+void useQuietScintillaAccessibility(QWidget *control)
+{
+    static AccessibilitySwitch *installed = nullptr;
+    if (!installed) {
+        installed = new AccessibilitySwitch;
+        g_accessibilityActive = QAccessible::isActive();
+        QAccessible::installFactory(quietFactory);
+        QAccessible::installActivationObserver(installed);
+    }
+    // Qt may have made QScintilla's while the control's base was being built.
+    refreshAccessible(control);
+}
 
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
 {
+    useQuietScintillaAccessibility(this);
     // The editor gives the font it stores; until then, any fixed-pitch one.
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setFixedPitch(true);
@@ -83,22 +134,30 @@ TSynEdit::TSynEdit(QWidget *parent)
     setShowLineNumbers(false);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TSynEdit::onModified);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        // Painting alone is no change of state: only a moved caret or selection counts.
-        const long pos = SendScintilla(SCI_GETCURRENTPOS);
-        const long anchor = SendScintilla(SCI_GETANCHOR);
-        if (pos == m_lastPos && anchor == m_lastAnchor)
-            return;
-        m_lastPos = pos;
-        m_lastAnchor = anchor;
-        const int line = caretY() - 1;
-        if (line != m_lastCaretLine) {
-            m_lastCaretLine = line;
-            trimLineLeft();
-        }
-        emit statusChanged();
-    });
-    connect(this, &QsciScintilla::textChanged, this, &TSynEdit::updateGutterWidth);
+    // Painting alone is no change of state; a caret or selection moved by any
+    // means shows here. The trim edits the text, which it must not do inside a paint.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { postSyncState(); });
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+}
+
+TSynEdit::~TSynEdit()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void TSynEdit::accessibilityActiveChanged(bool active)
+{
+    // The accessibility bridge turns the byte position of every insert and
+    // delete notice into a character offset by counting from the start of the
+    // text, so a key typed at the end of a large script would cost a walk of
+    // all of it. Those notices go out only while assistive technology listens;
+    // the control's own tracking takes the ones before a change, which do not
+    // pass through the bridge.
+    unsigned long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    if (active)
+        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
 }
 
 QString TSynEdit::lineText(int index) const
@@ -117,6 +176,8 @@ void TSynEdit::clearLines()
     ScriptForm form;
     form.lineBreak = m_script.lineBreak;   // a new text saves as the last script loaded did
     textReplaced(form);
+    // An edit before the clear has nothing left to report: the clear has the last word.
+    m_textChangedSinceSync = false;
 }
 
 void TSynEdit::loadFromFile(const QString &path)
@@ -147,6 +208,7 @@ void TSynEdit::loadFromFile(const QString &path)
 
 void TSynEdit::saveToFile(const QString &path)
 {
+    trimEditedLineEnds();
     m_script = writeScript(path, documentView(), m_script);
 }
 
@@ -355,18 +417,81 @@ bool TSynEdit::event(QEvent *e)
             return true;
         }
     }
-    return QsciScintilla::event(e);
+    bool done = false;
+    auto *key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(e) : nullptr;
+    if (key && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && !key->text().isEmpty()) {
+        // A key with Ctrl, Alt or Meta is a command or nothing, never text
+        // (the control would type Alt+F's "f"). AltGr comes without Alt.
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), ushort(key->count()), key->device());
+        done = QsciScintilla::event(&bare);
+        e->setAccepted(bare.isAccepted());
+    } else {
+        done = QsciScintilla::event(e);
+    }
+    // The focus comes back after a dialog that may have moved the caret.
+    if (key || e->type() == QEvent::InputMethod || e->type() == QEvent::FocusIn)
+        syncState();
+    return done;
 }
 
-void TSynEdit::onModified(int position, int modificationType, const char *, int, int linesAdded, int, int, int, int,
+bool TSynEdit::viewportEvent(QEvent *e)
+{
+    const bool done = QsciScintilla::viewportEvent(e);
+    // Mouse clicks, drags and drops reach the text through the viewport.
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Drop:
+        syncState();
+        break;
+    default:
+        break;
+    }
+    return done;
+}
+
+QVariant TSynEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The base answers with the paragraph around the caret, which in a script
+    // without blank lines is all of it, copied at every caret move: the line is
+    // as much as an input method needs.
+    if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition)
+        return QsciScintilla::inputMethodQuery(query);
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const char *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    if (query == Qt::ImSurroundingText)
+        return QString::fromUtf8(bytes, end - start);
+    return int(QString::fromUtf8(bytes, pos - start).size());
+}
+
+void TSynEdit::onModified(int position, int modificationType, const char *text, int length, int, int, int, int, int,
                           int)
 {
-    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+    // Tracking runs on the notices before a change alone: the ones after it
+    // reach this control only while assistive technology is active.
+    const bool inserting = modificationType & SC_MOD_BEFOREINSERT;
+    if (!inserting && !(modificationType & SC_MOD_BEFOREDELETE))
         return;
-    emit statusChanged();
+    m_textChangedSinceSync = true;
+    postSyncState();
     if (m_silent)
         return;
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
+    int linesAdded = 0;
+    if (inserting) {
+        for (int i = 0; text && i < length; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n')))
+                ++linesAdded;
+    } else {
+        linesAdded = line - int(SendScintilla(SCI_LINEFROMPOSITION, long(position) + length));
+    }
     // Edited lines below the change move with the lines it adds or removes.
     for (int &edited : m_editedLines)
         if (edited > line)
@@ -379,17 +504,42 @@ void TSynEdit::onModified(int position, int modificationType, const char *, int,
     emit changed();
 }
 
-void TSynEdit::trimLineLeft()
+void TSynEdit::postSyncState()
 {
-    // Blanks at the end of the lines the user edited go once the caret has left them.
-    const int caretLine = caretY() - 1;
+    if (m_syncPosted)
+        return;
+    m_syncPosted = true;
+    QMetaObject::invokeMethod(this, [this] { syncState(); }, Qt::QueuedConnection);
+}
+
+void TSynEdit::syncState()
+{
+    m_syncPosted = false;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
+    const bool moved = pos != m_lastPos || anchor != m_lastAnchor;
+    if (!moved && !m_textChangedSinceSync && line == m_lastCaretLine)
+        return;
+    m_lastPos = pos;
+    m_lastAnchor = anchor;
+    // Not while a modal dialog runs: a replace that asks at each match walks
+    // the text by positions a trim elsewhere would shift.
+    if (line != m_lastCaretLine && !QApplication::activeModalWidget()) {
+        m_lastCaretLine = line;
+        trimLinesLeftBehind();
+    }
+    if (std::exchange(m_textChangedSinceSync, false))
+        updateGutterWidth();
+    emit statusChanged();
+}
+
+void TSynEdit::trimEditedLineEnds()
+{
     const QList<int> edited = std::exchange(m_editedLines, {});
     for (const int line : edited) {
-        if (line == caretLine || line >= lines()) {
-            if (line == caretLine)
-                m_editedLines << line;
+        if (line >= lines())
             continue;
-        }
         const long start = SendScintilla(SCI_POSITIONFROMLINE, long(line));
         const long end = SendScintilla(SCI_GETLINEENDPOSITION, long(line));
         long cut = end;
@@ -399,12 +549,21 @@ void TSynEdit::trimLineLeft()
                 break;
             --cut;
         }
-        if (cut < end) {
+        if (cut < end)
             SendScintilla(SCI_DELETERANGE, cut, end - cut);
-            // The trim is no edit of the user's to trim again.
-            m_editedLines.removeAll(line);
-        }
     }
+    // The trims are no edits of the user's to trim again.
+    m_editedLines.clear();
+}
+
+void TSynEdit::trimLinesLeftBehind()
+{
+    // Blanks at the end of the lines the user edited go once the caret has left them.
+    const int caretLine = caretY() - 1;
+    const bool onEdited = m_editedLines.removeAll(caretLine) > 0;
+    trimEditedLineEnds();
+    if (onEdited)
+        m_editedLines << caretLine;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/scriptfile.h"
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
@@ -26,11 +27,19 @@ public:
     using Error::Error;
 };
 
-class TSynEdit : public QsciScintilla {
+// Until assistive technology is active, a QScintilla control gets a plain
+// accessible object instead of QScintilla's own, which counts the characters
+// from the start of the text to the caret at every caret move and scroll (Qt
+// creates an accessible object for every widget shown, listened to or not).
+// Every control on QScintilla calls this from its constructor.
+void useQuietScintillaAccessibility(QWidget *control);
+
+class TSynEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
     explicit TSynEdit(QWidget *parent = nullptr);
+    ~TSynEdit() override;
 
     // Line store. Lines are counted from 0 here; none of these raise changed().
     QString lineText(int index) const;
@@ -106,6 +115,10 @@ public:
     // Key sequences that belong to the window's menus, not to the editor.
     void setReservedShortcuts(const QList<QKeySequence> &keys);
 
+    // Removes the blanks at the end of every line edited since it was last
+    // trimmed, the caret's line too; lines not edited keep theirs.
+    void trimEditedLineEnds();
+
     // Encodes/decodes between the control's bytes (UTF-8) and text.
     QByteArray encode(const QString &text) const;
     QString decode(const QByteArray &bytes) const;
@@ -119,6 +132,8 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     // Scintilla's messages are this class's own business: callers use its functions.
@@ -135,7 +150,13 @@ private:
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void updateGutterWidth();
-    void trimLineLeft();
+    // Trims the edited lines the caret is not on.
+    void trimLinesLeftBehind();
+    void accessibilityActiveChanged(bool active) override;
+    // Catches up with edits and caret moves: the gutter, the trim of lines
+    // the caret left, statusChanged().
+    void syncState();
+    void postSyncState();
 
     QsciLexerCPP *m_lexer = nullptr;
     QFont m_font;
@@ -147,6 +168,8 @@ private:
     int m_lastCaretLine = 0;
     long m_lastPos = 0;
     long m_lastAnchor = 0;
+    bool m_textChangedSinceSync = false;
+    bool m_syncPosted = false;
     QList<QKeySequence> m_reserved;
 };
 

@@ -2,14 +2,18 @@
 """The editor beside SciTE as a user meets them: each program started in turn on
 its own Xvfb with the same files, runs alternating, medians and their ratio.
 
-Shown means: the program's top-level window is mapped and the program has then
-gone quiet (no CPU time for QUIET seconds); the time counts to the last CPU
-activity. Keys go in through XTEST to the focused window. Memory is the peak
-resident set (VmHWM) when shown.
+Shown means text on the screen: for an open, the first look at the window's
+top-left corner that finds text drawn on white paper; for typed keys, the last
+change of the window's picture (a blinking caret aside) once the program has
+gone quiet. Keys go in through XTEST to the focused window, at the start of the
+script or, after Ctrl+End, at its end. Memory is the peak resident set (VmHWM)
+when shown. SciTE reads its installed global properties; the user's properties
+(in the private HOME) only make it open Pawn scripts as the editor does.
 """
 
 import argparse
 import os
+import random
 import re
 import select
 import shutil
@@ -20,12 +24,14 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay
+from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-QUIET = 0.25          # seconds without CPU activity that count as done
+QUIET = 0.25          # seconds without CPU activity or change on screen that count as done
 ACTIVE_NS = 300_000   # CPU time per sample above which the program counts as busy
 TIMEOUT = 60.0        # no case waits longer than this
+CORNER = (480, 320)   # the part of the window where a script's first lines show
+INK_MIN = 60          # dark pixels beside white paper that count as text shown (an empty script: 0-15)
 
 
 def cpu_ns(pid):
@@ -65,19 +71,23 @@ def wait_quiet(pid, since):
 
 class Desktop:
     def __init__(self):
-        read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read], [], [], 10)
-            if not ready:
-                raise RuntimeError("Xvfb did not start")
-            number += os.read(read, 16)
-        os.close(read)
-        self.name = ":" + number.decode().strip()
+        # A display number no other server holds or may be starting on.
+        for number in random.sample(range(100, 1000), 900):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            self.server = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while self.server.poll() is None and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                if time.monotonic() > deadline:
+                    raise RuntimeError("Xvfb did not start")
+                time.sleep(0.02)
+            if self.server.poll() is None:
+                break
+        else:
+            raise RuntimeError("no free display number")
+        self.name = f":{number}"
         self.dpy = xdisplay.Display(self.name)
         self.root = self.dpy.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -117,6 +127,57 @@ class Desktop:
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.dpy.sync()
 
+    def picture(self, window, width=None, height=None):
+        """The window's pixels (BGRX rows) and its row length in bytes."""
+        geometry = window.get_geometry()
+        w = min(width or geometry.width, geometry.width)
+        h = min(height or geometry.height, geometry.height)
+        return window.get_image(0, 0, w, h, X.ZPixmap, 0xffffffff).data, w * 4
+
+    def wait_text(self, window, since):
+        """When the window's corner first shows text on white paper."""
+        deadline = since + TIMEOUT
+        while time.monotonic() < deadline:
+            now = time.monotonic()
+            try:
+                data, stride = self.picture(window, *CORNER)
+            except Exception:
+                time.sleep(0.002)
+                continue
+            if ink_on_paper(data, stride) >= INK_MIN:
+                return now
+        raise RuntimeError("no text was shown")
+
+    def wait_settled(self, window, pid, since):
+        """When the window's picture last changed (a caret blink aside), once it and the program are quiet."""
+        previous, stride = self.picture(window)
+        last_change = since
+        last_cpu, last_busy = cpu_ns(pid), since
+        deadline = since + TIMEOUT
+        while time.monotonic() < deadline:
+            data, stride = self.picture(window)
+            now = time.monotonic()
+            if data != previous and not caret_only(previous, data, stride):
+                last_change = now
+            previous = data
+            cpu = cpu_ns(pid)
+            if cpu - last_cpu > ACTIVE_NS:
+                last_busy = now
+            last_cpu = cpu
+            if now - max(last_change, last_busy) >= QUIET:
+                break
+        return last_change
+
+    def key(self, keysym, modifier=None):
+        code = self.dpy.keysym_to_keycode(keysym)
+        if modifier:
+            xtest.fake_input(self.dpy, X.KeyPress, self.dpy.keysym_to_keycode(modifier))
+        xtest.fake_input(self.dpy, X.KeyPress, code)
+        xtest.fake_input(self.dpy, X.KeyRelease, code)
+        if modifier:
+            xtest.fake_input(self.dpy, X.KeyRelease, self.dpy.keysym_to_keycode(modifier))
+        self.dpy.flush()
+
     def keys(self, char, count):
         """Sends `count` presses of `char` at once; returns when they went out."""
         code = self.dpy.keysym_to_keycode(ord(char))
@@ -128,6 +189,27 @@ class Desktop:
         return sent
 
 
+# A dark pixel beside a white one (BGRX), found at C speed: text on an editor's paper.
+INK = re.compile(rb"[\x00-\x6f]{3}[\x00\xff]\xff\xff\xff|\xff\xff\xff[\x00\xff][\x00-\x6f]{3}")
+
+
+def ink_on_paper(data, stride):
+    return len(INK.findall(data))
+
+
+def caret_only(before, after, stride):
+    """Whether the pictures differ in one narrow upright strip: a caret blinking."""
+    rows = [r for r in range(0, len(after), stride) if before[r:r + stride] != after[r:r + stride]]
+    if not rows or len(rows) > 40:
+        return not rows
+    low, high = stride, 0
+    for r in rows:
+        diff = int.from_bytes(before[r:r + stride], "little") ^ int.from_bytes(after[r:r + stride], "little")
+        low = min(low, ((diff & -diff).bit_length() - 1) // 8)
+        high = max(high, (diff.bit_length() - 1) // 8)
+    return high - low < 4 * 4
+
+
 class Programs:
     def __init__(self, args, work, desktop):
         self.desktop = desktop
@@ -135,9 +217,9 @@ class Programs:
         self.quillo_build = args.quillo
         self.env = dict(os.environ, DISPLAY=desktop.name, HOME=os.path.join(work, "home"),
                         XDG_CONFIG_HOME=os.path.join(work, "home/.config"),
-                        XDG_DATA_HOME=os.path.join(work, "home/.local/share"),
-                        SciTE_HOME=os.path.join(work, "scite"), QT_QPA_PLATFORM="xcb")
+                        XDG_DATA_HOME=os.path.join(work, "home/.local/share"), QT_QPA_PLATFORM="xcb")
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("SciTE_HOME", None)
         os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
         os.makedirs(self.env["XDG_DATA_HOME"], exist_ok=True)
 
@@ -151,16 +233,14 @@ class Programs:
         api = os.path.join(self.work, f"natives-{natives}.api")
         if not os.path.exists(api):
             write_api(os.path.join(prog, "include"), api)
-        scite = self.env["SciTE_HOME"]
-        os.makedirs(scite, exist_ok=True)
-        with open(os.path.join(scite, ".SciTEUser.properties"), "w") as f:
+        with open(os.path.join(self.env["HOME"], ".SciTEUser.properties"), "w") as f:
             f.write("file.patterns.pawn=*.pwn;*.inc\nlexer.$(file.patterns.pawn)=cpp\n"
                     f"api.$(file.patterns.pawn)={api if natives else ''}\n"
                     "save.session=0\nsave.recent=0\nload.on.activate=0\ncheck.if.already.open=0\n"
                     "max.file.size=2000000000\n")
         return prog
 
-    def run(self, which, natives, script, keys=0):
+    def run(self, which, natives, script, keys=0, at_end=False):
         prog = self.prepare(natives)
         command = [os.path.join(prog, "quillo"), script] if which == "quillo" else ["scite", script]
         self.desktop.drain()
@@ -169,14 +249,17 @@ class Programs:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window, mapped = self.desktop.wait_mapped(proc.pid, start)
-            shown = max(mapped, wait_quiet(proc.pid, mapped))
+            shown = self.desktop.wait_text(window, mapped)
             result = {"time": shown - start, "mb": peak_mb(proc.pid)}
             if keys:
-                self.desktop.focus(window)
                 wait_quiet(proc.pid, time.monotonic())
+                self.desktop.focus(window)
+                if at_end:
+                    self.desktop.key(XK.XK_End, XK.XK_Control_L)
+                self.desktop.wait_settled(window, proc.pid, time.monotonic())
                 cpu = cpu_ns(proc.pid)
                 sent = self.desktop.keys("a", keys)
-                done = wait_quiet(proc.pid, sent)
+                done = self.desktop.wait_settled(window, proc.pid, sent)
                 result["time"] = max(0.0, done - sent)
                 result["cpu"] = (cpu_ns(proc.pid) - cpu) / 1e9
             return result
@@ -246,27 +329,28 @@ def main():
             scripts[label] = os.path.join(work, f"script-{label.replace(' ', '')}.pwn")
             write_script(scripts[label], size)
         cases = [
-            ("time to window, no include files", 0, "small", 0),
-            ("time to window, 20,000 natives", 20000, "small", 0),
-            ("time to window, 100,000 natives", 100000, "small", 0),
-            ("open a 25 MB script until shown", 0, "25 MB", 0),
-            ("open a 100 MB script until shown", 0, "100 MB", 0),
-            ("200 typed keys shown, 1 MB script", 0, "1 MB", 200),
-            ("200 typed keys shown, 25 MB script", 0, "25 MB", 200),
-            ("200 typed keys shown, 100 MB script", 0, "100 MB", 200),
-            ("first key alone, 25 MB script", 0, "25 MB", 1),
-            ("first key alone, 100 MB script", 0, "100 MB", 1),
+            ("time to window, no include files", 0, "small", 0, False),
+            ("time to window, 20,000 natives", 20000, "small", 0, False),
+            ("time to window, 100,000 natives", 100000, "small", 0, False),
+            ("open a 25 MB script until shown", 0, "25 MB", 0, False),
+            ("open a 100 MB script until shown", 0, "100 MB", 0, False),
         ]
+        for at_end in (False, True):
+            where = "end" if at_end else "start"
+            cases += [(f"200 typed keys shown, {label} script, at the {where}", 0, label, 200, at_end)
+                      for label in ("1 MB", "25 MB", "100 MB")]
+            cases += [(f"first key alone, {label} script, at the {where}", 0, label, 1, at_end)
+                      for label in ("25 MB", "100 MB")]
         programs = Programs(args, work, desktop)
         print(f"{args.runs} runs each, alternating, medians")
         print("| case | quillo | SciTE | ratio |\n|---|---|---|---|")
-        for name, natives, script, keys in cases:
+        for name, natives, script, keys, at_end in cases:
             if args.only not in name:
                 continue
             results = {"quillo": [], "scite": []}
             for _ in range(args.runs):
                 for which in ("quillo", "scite"):
-                    results[which].append(programs.run(which, natives, scripts[script], keys))
+                    results[which].append(programs.run(which, natives, scripts[script], keys, at_end))
             med = {w: {k: statistics.median(r[k] for r in rs) for k in rs[0]} for w, rs in results.items()}
             q, s = med["quillo"], med["scite"]
             if keys:
