@@ -1,4 +1,5 @@
 #include "linememo.h"
+#include "scintillaaccessibility.h"
 #include "synedit.h"
 
 #include <QEvent>

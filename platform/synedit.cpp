@@ -1,4 +1,5 @@
 #include "synedit.h"
+#include "scintillaaccessibility.h"
 
 #include "core/error.h"
 #include "core/wholefile.h"
@@ -22,55 +23,7 @@ const QColor clGreen(0x00, 0x80, 0x00);
 const QColor clBlue(0x00, 0x00, 0xFF);
 const QColor clNavy(0x00, 0x00, 0x80);
 
-// As the activation observers last heard it.
-bool g_accessibilityActive = false;
-
-bool isScintilla(const QObject *object)
-{
-    return object && object->isWidgetType() && object->inherits("QsciScintillaBase");
-}
-
-QAccessibleInterface *quietFactory(const QString &className, QObject *object)
-{
-    // Asked first for the most derived class, before QScintilla's factory sees its base.
-    if (g_accessibilityActive || !isScintilla(object) || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-}
-
-// Drops a control's accessible object of the wrong kind; the next query makes the right one.
-void refreshAccessible(QWidget *control)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
-    if (iface && (iface->textInterface() != nullptr) != g_accessibilityActive)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
-class AccessibilitySwitch : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override
-    {
-        g_accessibilityActive = active;
-        for (QWidget *w : QApplication::allWidgets())
-            if (isScintilla(w))
-                refreshAccessible(w);
-    }
-};
-
 } // namespace
-
-void useQuietScintillaAccessibility(QWidget *control)
-{
-    static AccessibilitySwitch *installed = nullptr;
-    if (!installed) {
-        installed = new AccessibilitySwitch;
-        g_accessibilityActive = QAccessible::isActive();
-        QAccessible::installFactory(quietFactory);
-        QAccessible::installActivationObserver(installed);
-    }
-    // Qt may have made QScintilla's while the control's base was being built.
-    refreshAccessible(control);
-}
 
 TSynEdit::TSynEdit(QWidget *parent)
     : QsciScintilla(parent)
@@ -291,84 +244,6 @@ void TSynEdit::setCaretXY(int x, int y)
 {
     setCaretPos(positionOf(y, x));
     emit statusChanged();
-}
-
-qsizetype TSynEdit::positionOf(int line, int column) const
-{
-    const long index = qBound(0L, long(line) - 1, long(lines() - 1));
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, index);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, index);
-    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(qMax(0, column - 1)));
-    // Scintilla answers 0 for a column beyond the end of the text.
-    if (pos <= 0 && column > 1)
-        pos = end;
-    return qBound(start, pos, end);
-}
-
-int TSynEdit::lineOf(qsizetype position) const
-{
-    return int(SendScintilla(SCI_LINEFROMPOSITION, long(position))) + 1;
-}
-
-int TSynEdit::columnOf(qsizetype position) const
-{
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, long(lineOf(position) - 1));
-    return int(SendScintilla(SCI_COUNTCHARACTERS, start, long(position))) + 1;
-}
-
-QPoint TSynEdit::screenPoint(qsizetype position) const
-{
-    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0L, long(position)));
-    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0L, long(position)));
-    return viewport()->mapToGlobal(QPoint(x, y));
-}
-
-int TSynEdit::lineHeight(int line) const
-{
-    return int(SendScintilla(SCI_TEXTHEIGHT, long(qMax(0, line - 1))));
-}
-
-qsizetype TSynEdit::caretPos() const
-{
-    return SendScintilla(SCI_GETCURRENTPOS);
-}
-
-void TSynEdit::setCaretPos(qsizetype position)
-{
-    SendScintilla(SCI_GOTOPOS, long(position));
-}
-
-qsizetype TSynEdit::selectionStartPos() const
-{
-    return SendScintilla(SCI_GETSELECTIONSTART);
-}
-
-qsizetype TSynEdit::selectionEndPos() const
-{
-    return SendScintilla(SCI_GETSELECTIONEND);
-}
-
-void TSynEdit::selectRange(qsizetype anchor, qsizetype caret)
-{
-    SendScintilla(SCI_SETSEL, long(anchor), long(caret));
-}
-
-void TSynEdit::scrollToRange(qsizetype anchor, qsizetype caret)
-{
-    SendScintilla(SCI_SCROLLRANGE, long(anchor), long(caret));
-}
-
-void TSynEdit::replaceRange(qsizetype from, qsizetype to, QByteArrayView with)
-{
-    SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
-    SendScintilla(SCI_REPLACETARGET, long(with.size()), with.data());
-}
-
-QByteArray TSynEdit::documentView() const
-{
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const char *buffer = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray::fromRawData(buffer, qsizetype(length));
 }
 
 void TSynEdit::setShowLineNumbers(bool show)

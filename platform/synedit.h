@@ -27,13 +27,6 @@ public:
     using Error::Error;
 };
 
-// Until assistive technology is active, a QScintilla control gets a plain
-// accessible object instead of QScintilla's own, which counts the characters
-// from the start of the text to the caret at every caret move and scroll (Qt
-// creates an accessible object for every widget shown, listened to or not).
-// Every control on QScintilla calls this from its constructor.
-void useQuietScintillaAccessibility(QWidget *control);
-
 class TSynEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
 

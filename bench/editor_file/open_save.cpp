@@ -7,6 +7,7 @@
 #include "platform/core/exedir.h"
 #include "platform/dialogs.h"
 #include "platform/synedit.h"
+#include "support/scripts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,22 +84,9 @@ QString russianScript(int megabytes, bool utf8)
     return path;
 }
 
-// A large plain script for the editor control alone.
 QString plainScript(int megabytes)
 {
-    static std::map<int, QString> written;
-    if (written.count(megabytes))
-        return written[megabytes];
-    const QString path = g_root->path() + QStringLiteral("/plain%1.pwn").arg(megabytes);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    QByteArray block;
-    for (int i = 0; block.size() < (1 << 20); ++i)
-        block += "\tSendClientMessage(playerid, -1, \"line " + QByteArray::number(i).rightJustified(7, '0') + "\");\r\n";
-    for (qint64 left = qint64(megabytes) << 20; left > 0; left -= block.size())
-        f.write(block.constData(), qMin<qint64>(left, block.size()));
-    written[megabytes] = path;
-    return path;
+    return plainScript(g_root->path(), megabytes);
 }
 
 struct Window {

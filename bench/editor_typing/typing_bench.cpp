@@ -3,6 +3,7 @@
 // 2 ms a key at the end of 100 MB); and Backspace, Delete, paste, undo and redo
 // at the start and the end of the 100 MB script, which must cost the same.
 #include "platform/synedit.h"
+#include "support/scripts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,19 +23,7 @@ platform::TSynEdit *g_editor = nullptr;
 
 QString plainScript(int megabytes)
 {
-    static std::map<int, QString> written;
-    if (written.count(megabytes))
-        return written[megabytes];
-    const QString path = g_root->path() + QStringLiteral("/plain%1.pwn").arg(megabytes);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    QByteArray block;
-    for (int i = 0; block.size() < (1 << 20); ++i)
-        block += "\tSendClientMessage(playerid, -1, \"line " + QByteArray::number(i).rightJustified(7, '0') + "\");\r\n";
-    for (qint64 left = qint64(megabytes) << 20; left > 0; left -= block.size())
-        f.write(block.constData(), qMin<qint64>(left, block.size()));
-    written[megabytes] = path;
-    return path;
+    return plainScript(g_root->path(), megabytes);
 }
 
 // One shown control, loaded with the script the last benchmark asked for.
