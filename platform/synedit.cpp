@@ -4,7 +4,6 @@
 #include "core/error.h"
 #include "core/wholefile.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
