@@ -287,6 +287,31 @@ void HeadTailLimiter::append(const char *data, qsizetype size)
     }
 }
 
+void HeadTailLimiter::TailLines::push_back(TailLine line)
+{
+    if (m_count == capacity()) {
+        std::vector<TailLine> grown(size_t(qMax<qsizetype>(16, 2 * capacity())));
+        for (qsizetype i = 0; i < m_count; ++i)
+            grown[size_t(i)] = m_slots[size_t((m_first + i) % capacity())];
+        m_slots.swap(grown);
+        m_first = 0;
+    }
+    m_slots[size_t((m_first + m_count) % capacity())] = line;
+    ++m_count;
+}
+
+void HeadTailLimiter::TailLines::pop_front()
+{
+    m_first = (m_first + 1) % capacity();
+    --m_count;
+}
+
+void HeadTailLimiter::TailLines::clear()
+{
+    m_slots = {};
+    m_first = m_count = 0;
+}
+
 void HeadTailLimiter::finish()
 {
     if (m_inLine)

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include <deque>
+#include <vector>
 
 namespace platform {
 
@@ -93,6 +93,25 @@ private:
         qsizetype start;     // position in the stream of tail bytes
         qsizetype content;   // bytes kept, line break aside
     };
+    // The tail's lines, oldest first, in storage that only grows: an endless
+    // output pushes and drops a line record for every line it prints.
+    class TailLines {
+    public:
+        bool empty() const { return m_count == 0; }
+        qsizetype size() const { return m_count; }
+        TailLine &front() { return m_slots[size_t(m_first)]; }
+        TailLine &back() { return m_slots[size_t((m_first + m_count - 1) % capacity())]; }
+        const TailLine &back() const { return m_slots[size_t((m_first + m_count - 1) % capacity())]; }
+        void push_back(TailLine line);
+        void pop_front();
+        void clear();
+
+    private:
+        qsizetype capacity() const { return qsizetype(m_slots.size()); }
+        std::vector<TailLine> m_slots;
+        qsizetype m_first = 0;
+        qsizetype m_count = 0;
+    };
     void closeHead();
     void startLine();
     void addContent(const char *data, qsizetype size);
@@ -113,7 +132,7 @@ private:
     QByteArray m_ring;
     qsizetype m_ringBase = 0;
     qsizetype m_ringContent = 0;
-    std::deque<TailLine> m_lines;
+    TailLines m_lines;
     QByteArray m_tail;
     // The current line.
     bool m_inLine = false;
