@@ -3,6 +3,7 @@
 // 2 ms a key at the end of 100 MB); and Backspace, Delete, paste, undo and redo
 // at the start and the end of the 100 MB script, which must cost the same.
 #include "platform/synedit.h"
+#include "support/benchrun.h"
 #include "support/scripts.h"
 
 #include <QApplication>
@@ -112,8 +113,7 @@ BENCHMARK(BM_EditIn100MB)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareBenchmarkApplication();
     QApplication app(argc, argv);
     QTemporaryDir root;
     g_root = &root;
@@ -122,10 +122,5 @@ int main(int argc, char **argv)
     editor.show();
     editor.setFocus();
     g_editor = &editor;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -14,8 +14,7 @@ using CompileTest = BuildFixture;
 
 QByteArray readAll(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return readBytes(path);
 }
 
 TEST_F(CompileTest, RunsTheCompilerOnTheSavedScriptAndShowsItsOutput)

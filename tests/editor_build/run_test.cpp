@@ -44,8 +44,7 @@ protected:
 
     static QByteArray contents(const QString &path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return readBytes(path);
     }
 
     // Fills the Run Options dialog and presses one of its buttons.

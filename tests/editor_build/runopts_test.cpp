@@ -23,8 +23,7 @@ protected:
 
     QByteArray settingsText() const
     {
-        QFile f(settings());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return readBytes(settings());
     }
 
     // Shows the dialog through its menu command; `drive` acts on it while it is shown.

@@ -1,6 +1,7 @@
 // Scripts in the code page of the user's language: shown and typed as its
 // characters, stored as its bytes, and never saved with a character lost.
 #include "support/editorfixture.h"
+#include "support/testfiles.h"
 #include "ui_Main.h"
 
 #include "platform/core/codepage.h"
@@ -53,13 +54,7 @@ protected:
 TEST_F(CodePageScriptTest, EveryByteComesBackInEveryCodePageAndLineBreakStyle)
 {
     start();
-    QByteArray lines;
-    for (int b = 0; b < 256; ++b) {
-        if (b != '\r' && b != '\n')
-            lines += char(b);
-        if (b % 32 == 31)
-            lines += '\n';
-    }
+    const QByteArray lines = everyByteInLines();
     for (const Language &language : languages) {
         platform::setSystemCodePage(language.codePage);
         const platform::CodePage &page = platform::CodePage::forNumber(language.codePage);

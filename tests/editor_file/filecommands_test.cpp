@@ -21,8 +21,7 @@ protected:
 
     static QByteArray contents(const QString &path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        return readBytes(path);
     }
 
     void type(const QString &text)

@@ -40,8 +40,7 @@ protected:
 
     static QByteArray readAll(const QString &path)
     {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return readBytes(path);
     }
     static QString entryValue(const QString &key)
     {

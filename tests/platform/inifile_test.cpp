@@ -1,4 +1,5 @@
 #include "platform/core/codepage.h"
+#include "support/testfiles.h"
 #include "platform/core/error.h"
 #include "platform/core/inifile.h"
 
@@ -30,8 +31,7 @@ protected:
 
     QByteArray get(const QString &name = QStringLiteral("settings.ini")) const
     {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return readBytes(path(name));
     }
 
     QStringList folderEntries() const

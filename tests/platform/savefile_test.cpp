@@ -1,4 +1,5 @@
 #include "platform/core/savefile.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,7 @@ protected:
     }
     QByteArray get(const QString &name) const
     {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return readBytes(path(name));
     }
     QStringList entries(const QString &sub = QString()) const
     {

@@ -1,5 +1,6 @@
 // A script read into the control's text and written back, without a window.
 #include "platform/core/codepage.h"
+#include "support/testfiles.h"
 #include "platform/core/error.h"
 #include "platform/core/scriptfile.h"
 #include "platform/core/wholefile.h"
@@ -22,17 +23,10 @@ protected:
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("script.pwn"))
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
-    QByteArray contents(const QString &path)
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
+    static QByteArray contents(const QString &path) { return readBytes(path); }
 
     // Reads `path` as the control does; the starts counted and the text kept.
     ScriptForm read(const QString &path)
@@ -63,13 +57,7 @@ protected:
 
 TEST_F(ScriptFileTest, EveryByteComesBackInEveryCodePageAndLineBreakStyle)
 {
-    QByteArray lines;
-    for (int b = 0; b < 256; ++b) {
-        if (b != '\r' && b != '\n')
-            lines += char(b);
-        if (b % 32 == 31)
-            lines += '\n';
-    }
+    const QByteArray lines = everyByteInLines();
     for (const int number : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
         setSystemCodePage(number);
         const CodePage &page = CodePage::forNumber(number);

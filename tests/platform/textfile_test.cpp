@@ -1,6 +1,7 @@
 // The tool's line reader: line ends, the dropped CR, Ctrl+Z, reads past the end and failures.
 
 #include "platform/core/textfile.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,7 @@ protected:
     QString write(const QByteArray &bytes)
     {
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // private XDG tree and scripted dialog answers.
 
 #include "dialogscript.h"
+#include "support/testfiles.h"
 #include "editor/Main.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exedir.h"
@@ -51,9 +52,7 @@ protected:
     {
         const QString path = m_root.path() + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
 
@@ -77,11 +76,7 @@ protected:
 
     Ui::TfmMain *ui() const { return window->form(); }
 
-    static QByteArray contents(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
+    static QByteArray contents(const QString &path) { return readBytes(path); }
 
     QTemporaryDir m_root;
     QString exeDir;

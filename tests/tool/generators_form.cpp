@@ -2,6 +2,7 @@
 // and "CreateObject(" lines converted from a chosen map file.
 
 #include "toolfixture.h"
+#include "support/testfiles.h"
 
 #include "platform/core/memolimit.h"
 #include "platform/linememo.h"
@@ -43,9 +44,7 @@ protected:
     QString writeMap(const QByteArray &bytes, const QString &name = QStringLiteral("race.map"))
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        EXPECT_TRUE(writeBytes(path, bytes));
         return path;
     }
     void choose(const QString &path)

@@ -3,6 +3,7 @@
 // that holds (or lacks) data.ttl; message boxes are answered and recorded.
 
 #include "Unit7.h"
+#include "support/testfiles.h"
 #include "platform/errorhandler.h"
 #include "platform/tabcontrol.h"
 #include "support/dialogscript.h"
@@ -36,9 +37,7 @@ public:
 
     void writeData(const QByteArray &bytes)
     {
-        QFile file(dataPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(writeBytes(dataPath(), bytes));
     }
 
     void open()

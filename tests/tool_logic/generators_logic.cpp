@@ -1,4 +1,5 @@
 #include "tool/logic/mapconvert.h"
+#include "support/testfiles.h"
 #include "tool/logic/pickup.h"
 
 #include <gtest/gtest.h>
@@ -185,10 +186,7 @@ TEST(ConvertMapFile, ReadsTheFileWithTheToolsLineRules)
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(QStringLiteral("m.map"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.bytes);
-        f.close();
+        ASSERT_TRUE(writeBytes(path, c.bytes));
         MapConversion result;
         EXPECT_EQ(convertMapFile(path, result), std::nullopt) << c.what;
         EXPECT_EQ(result.count, c.count) << c.what;

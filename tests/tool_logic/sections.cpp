@@ -1,6 +1,7 @@
 // The section reader of data.ttl: the rules of one read and its limits.
 
 #include "tool/logic/sections.h"
+#include "support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,10 +22,7 @@ SectionRead readFrom(const QTemporaryDir &dir, const QByteArray &file, const QBy
                      qsizetype *omitted = nullptr, SectionLimit limit = {})
 {
     const QString path = dir.filePath(QStringLiteral("data.ttl"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(file);
-    f.close();
+    EXPECT_TRUE(writeBytes(path, file));
     platform::TextFile text;
     EXPECT_TRUE(text.open(path));
     return readSection(text, marker, body, omitted, limit);
