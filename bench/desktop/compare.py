@@ -303,7 +303,8 @@ def write_script(path, size):
     body = ("public OnPlayerConnect(playerid)\n{\n"
             "\tnew Float:x, Float:y, name[24];\n\tGetPlayerName(playerid, name, sizeof name);\n"
             "\tSetPlayerPos(playerid, x + 1.0, y - 2.0); // move the player\n\treturn 1;\n}\n\n")
-    with open(path, "w") as f:
+    # CR LF, as most scripts come: the editor turns each into LF as it loads them, SciTE keeps them.
+    with open(path, "w", newline="\r\n") as f:
         f.write("#include <a_things>\n\nmain()\n{\n\tprint(\"hello\");\n}\n\n")
         block = body * 1024
         written = 0
