@@ -70,7 +70,7 @@ def wait_quiet(pid, since):
 
 
 class Desktop:
-    def __init__(self):
+    def __init__(self, window_manager=None):
         # A display number no other server holds or may be starting on.
         for number in random.sample(range(100, 1000), 900):
             if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
@@ -89,12 +89,20 @@ class Desktop:
             raise RuntimeError("no free display number")
         self.name = f":{number}"
         self.dpy = xdisplay.Display(self.name)
+        self.wm = None
+        if window_manager:
+            self.wm = subprocess.Popen([window_manager], env=dict(os.environ, DISPLAY=self.name),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
         self.root = self.dpy.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         self.dpy.sync()
 
     def close(self):
+        if self.wm:
+            self.wm.terminate()
+            self.wm.wait()
         self.dpy.close()
         self.server.terminate()
         self.server.wait()
@@ -119,9 +127,26 @@ class Desktop:
                 if not self.dpy.pending_events():
                     continue
             event = self.dpy.next_event()
-            if event.type == X.MapNotify and not event.override and self.window_pid(event.window) == pid:
-                return event.window, time.monotonic()
+            if event.type == X.MapNotify and not event.override:
+                window = self.own_window(event.window, pid)
+                if window:
+                    return window, time.monotonic()
         raise RuntimeError("no window was mapped")
+
+    def own_window(self, window, pid, depth=3):
+        """`window`, or the one a window manager framed in it, if `pid` owns it."""
+        if self.window_pid(window) == pid:
+            return window
+        if depth:
+            try:
+                children = window.query_tree().children
+            except Exception:
+                return None
+            for child in children:
+                found = self.own_window(child, pid, depth - 1)
+                if found:
+                    return found
+        return None
 
     def focus(self, window):
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -318,12 +343,13 @@ def main():
     parser.add_argument("--quillo", required=True, help="the editor's program file")
     parser.add_argument("--runs", type=int, default=int(os.environ.get("RUNS", "5")))
     parser.add_argument("--only", default="", help="run the rows whose name holds this text")
+    parser.add_argument("--wm", default="", help="a window manager to run on the server first, such as openbox")
     args = parser.parse_args()
     if not shutil.which("scite"):
         sys.exit("scite is not installed")
 
     work = tempfile.mkdtemp(prefix="quillo-desktop-")
-    desktop = Desktop()
+    desktop = Desktop(args.wm)
     try:
         scripts = {}
         for label, size in [("small", 0), ("1 MB", 1 << 20), ("25 MB", 25 << 20), ("100 MB", 100 << 20)]:
