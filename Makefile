@@ -33,12 +33,13 @@ bench: deps
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	for b in $(BENCHBUILD)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
-# The editor beside SciTE on Xvfb, as a user starts them (RUNS=n runs each; ONLY=text picks rows).
+# The editor beside SciTE on Xvfb, as a user starts them (RUNS=n runs each; ONLY=text picks rows;
+# WM=openbox runs that window manager on the server).
 bench-desktop:
 	bash scripts/setup.sh desktop
 	cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLO_TESTS=OFF -DQUILLO_BENCH=ON
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target quillo
-	/usr/bin/python3 bench/desktop/compare.py --quillo $(BENCHBUILD)/quillo/quillo --runs $(or $(RUNS),5) --only "$(ONLY)"
+	/usr/bin/python3 bench/desktop/compare.py --quillo $(BENCHBUILD)/quillo/quillo --runs $(or $(RUNS),5) --only "$(ONLY)" --wm "$(WM)"
 
 # Each fuzz target for FUZZ_SECONDS from its seed corpus in fuzz/corpus/<target>;
 # what it finds goes to $(FUZZBUILD)/found/<target>, a crash input to $(FUZZBUILD)/crash-*.

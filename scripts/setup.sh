@@ -14,7 +14,7 @@ packages=(
 # `setup.sh desktop`: also what `make bench-desktop` starts and drives.
 case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    desktop) packages+=(scite xvfb python3-xlib) ;;
+    desktop) packages+=(scite xvfb python3-xlib openbox) ;;
 esac
 
 missing=()
