@@ -7,6 +7,35 @@
 
 namespace {
 
+// Up to `maxParts` parts of output that meet every rule: line breaks of each
+// kind, UTF-8 sequences of each length, cut ones and 8-bit letters, and runs
+// of letters long enough to be cut.
+QByteArray randomOutput(std::mt19937 &random, int maxParts)
+{
+    static const QByteArray alphabet[] = {"a", "\n", "\r", "\r\n", "\xD0\xB0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                          "\xC5", "\x80", "\xE2\x82"};
+    QByteArray text;
+    const int parts = int(random() % unsigned(maxParts));
+    const qsizetype lineRun = random() % 4 == 0 ? qsizetype(random() % 40) : 1;
+    for (int i = 0; i < parts; ++i) {
+        const QByteArray &piece = alphabet[random() % std::size(alphabet)];
+        text += piece.size() == 1 && piece[0] == 'a' ? QByteArray(lineRun, 'a') : piece;
+    }
+    return text;
+}
+
+// Hands `text` to `limiter` in pieces of 1 to 7 bytes, split anywhere, then ends it.
+template <typename Limiter>
+void feedInPieces(Limiter &limiter, const QByteArray &text, std::mt19937 &random)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 7));
+        limiter.append(text.constData() + at, length);
+        at += length;
+    }
+    limiter.finish();
+}
+
 TEST(MemoLimit, CutsLongLinesAndTheWholeWithoutSplittingCharacters)
 {
     const struct {
@@ -68,19 +97,9 @@ TEST(MemoLimit, AHugeSingleLineKeepsOnlyItsStart)
 
 TEST(MemoLimiter, PiecesGiveWhatTheWholeGives)
 {
-    // Bytes that meet every rule: line breaks of each kind, UTF-8 sequences of
-    // each length, cut ones and 8-bit letters, at any split.
-    const QByteArray alphabet[] = {"a", "\n", "\r", "\r\n", "\xD0\xB0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                   "\xC5", "\x80", "\xE2\x82"};
     std::mt19937 random(13);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray text;
-        const int parts = int(random() % 60);
-        const qsizetype lineRun = random() % 4 == 0 ? qsizetype(random() % 40) : 1;
-        for (int i = 0; i < parts; ++i) {
-            const QByteArray &piece = alphabet[random() % std::size(alphabet)];
-            text += piece.size() == 1 && piece[0] == 'a' ? QByteArray(lineRun, 'a') : piece;
-        }
+        const QByteArray text = randomOutput(random, 60);
         const qsizetype maxBytes = 1 + qsizetype(random() % 40);
         const qsizetype maxLine = 1 + qsizetype(random() % 12);
         const qsizetype maxLines = 1 + qsizetype(random() % 20);
@@ -90,12 +109,7 @@ TEST(MemoLimiter, PiecesGiveWhatTheWholeGives)
         QByteArray whole = text;
         const qsizetype wholeOmitted = platform::limitForMemo(whole, maxBytes, maxLine, maxLines);
         platform::MemoLimiter limiter(maxBytes, maxLine, maxLines);
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype length = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 7));
-            limiter.append(text.constData() + at, length);
-            at += length;
-        }
-        limiter.finish();
+        feedInPieces(limiter, text, random);
         ASSERT_EQ(limiter.text(), whole);
         ASSERT_EQ(limiter.omitted(), wholeOmitted);
         ASSERT_EQ(limiter.text().size() + limiter.omitted(), text.size());
@@ -171,17 +185,9 @@ HeadTail referenceHeadTail(const QByteArray &text, const platform::OutputLimits 
 
 TEST(HeadTailLimiter, KeepsTheFirstAndTheLastLinesAsTheRuleSays)
 {
-    const QByteArray alphabet[] = {"a", "\n", "\r", "\r\n", "\xD0\xB0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                   "\xC5", "\x80", "\xE2\x82"};
     std::mt19937 random(29);
     for (int round = 0; round < 5000; ++round) {
-        QByteArray text;
-        const int parts = int(random() % 80);
-        const qsizetype lineRun = random() % 4 == 0 ? qsizetype(random() % 40) : 1;
-        for (int i = 0; i < parts; ++i) {
-            const QByteArray &piece = alphabet[random() % std::size(alphabet)];
-            text += piece.size() == 1 && piece[0] == 'a' ? QByteArray(lineRun, 'a') : piece;
-        }
+        const QByteArray text = randomOutput(random, 80);
         platform::OutputLimits limits;
         limits.maxLine = 1 + qsizetype(random() % 12);
         limits.headBytes = limits.maxLine + qsizetype(random() % 30);
@@ -193,12 +199,7 @@ TEST(HeadTailLimiter, KeepsTheFirstAndTheLastLinesAsTheRuleSays)
                                         << "/" << limits.tailLines << " line " << limits.maxLine);
         const HeadTail expected = referenceHeadTail(text, limits);
         platform::HeadTailLimiter limiter(limits);
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype length = std::min<qsizetype>(text.size() - at, 1 + qsizetype(random() % 7));
-            limiter.append(text.constData() + at, length);
-            at += length;
-        }
-        limiter.finish();
+        feedInPieces(limiter, text, random);
         ASSERT_EQ(limiter.head(), expected.head);
         ASSERT_EQ(limiter.tail(), expected.tail);
         ASSERT_EQ(limiter.omitted(), expected.omitted);
