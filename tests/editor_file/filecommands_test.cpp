@@ -1,12 +1,12 @@
 // New, Open, Save, Save As, Close and Exit: states, titles, status messages and questions.
 #include "support/editorfixture.h"
+#include "support/modalwatch.h"
 #include "ui_Main.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QTimer>
 #include <QListWidget>
 #include <QTest>
 
@@ -143,17 +143,13 @@ TEST_F(FileCommandsTest, FileDialogsShowEachFileTypeAsNamed)
     TfmMain &w = start();
     dialogs.file = nullptr;   // the real dialogs, read and cancelled as they show
     QStringList shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto *types = modal->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+    const ModalWatch closer([&](QWidget &modal) {
+        if (auto *types = modal.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
             for (int i = 0; i < types->count(); ++i)
                 shown << types->itemText(i);
-        static_cast<QDialog *>(modal)->reject();
+        static_cast<QDialog &>(modal).reject();
+        return true;
     });
-    closer.start(10);
     const QStringList expected = {QStringLiteral("PAWN Scripts (*.pwn)"), QStringLiteral("All Files (*.*)")};
     w.miOpenClick();
     EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());

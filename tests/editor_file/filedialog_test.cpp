@@ -1,7 +1,7 @@
 // The real open and save dialogs: where they start and what Enter on the offered name gives.
 #include "platform/dialogs.h"
+#include "support/modalwatch.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,20 +16,18 @@ namespace {
 // Runs the dialog, notes the folder it shows and presses Enter in its name box.
 std::optional<QString> confirmOffered(const platform::FileDialogRequest &request, QString *shownFolder)
 {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    const ModalWatch watch([&](QWidget &modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(&modal);
         if (!dialog)
-            return;
-        poll.stop();
+            return true;
         *shownFolder = dialog->directory().absolutePath();
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (name)
             QTest::keyClick(name, Qt::Key_Return);
         if (dialog->isVisible())
             dialog->reject();
+        return false;
     });
-    poll.start(20);
     return platform::fileDialog(nullptr, request);
 }
 

@@ -1,13 +1,13 @@
 // The real font dialog: OK without a change gives back the font it was opened on,
 // in the program's languages (the dialog finds styles by their translated names).
 #include "platform/dialogs.h"
+#include "support/modalwatch.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -15,16 +15,14 @@ namespace {
 
 std::optional<QFont> acceptUnchanged(const QFont &initial, QString *shownStyle)
 {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+    const ModalWatch watch([&](QWidget &modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(&modal);
         if (!dialog)
-            return;
-        poll.stop();
+            return true;
         *shownStyle = dialog->currentFont().styleName();
         dialog->accept();
+        return false;
     });
-    poll.start(20);
     return platform::fontDialog(nullptr, initial);
 }
 
